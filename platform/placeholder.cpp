@@ -1,0 +1,1 @@
+// Platform layer: the Qt stand-ins for the Windows interfaces the windows use.
