@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The services of the operating system that the windows use and a test wants to fix: the
+// program's folder, today's date, the pseudo-random generator, sleeping and opening a document
+// with the desktop's default program. Windows reach them through AppSystem(); a test derives from
+// SystemServices, overrides what it fixes, and installs its object with SetAppSystem.
+//
+// Paths are std::string with "/" separators, in the file system's encoding.
+
+struct CalendarDate {
+    int Year = 0;
+    int Month = 0;   // 1 to 12
+    int Day = 0;     // 1 to 31
+    int Weekday = 0; // 0 = Sunday to 6 = Saturday
+};
+
+class SystemServices {
+public:
+    virtual ~SystemServices() = default;
+
+    // The folder of the program's executable without a trailing separator. The environment
+    // variable VELMORA_PROGRAM_DIR, when set and not empty, names it instead (tests, portable
+    // installs).
+    virtual std::string ProgramFolder();
+
+    // The local date.
+    virtual CalendarDate Today();
+
+    // The platform's standard generator: values 0 to 32767, the same sequence for the same seed.
+    // It starts as if seeded with 1. For the GUI thread only.
+    virtual void SeedRandom(std::uint32_t seed);
+    virtual void Randomize(); // seeds with the current time
+    virtual int Random();
+
+    // May be called from the worker thread.
+    virtual void Sleep(int milliseconds);
+
+    // Asks the desktop to open the file with its default program; true when that was started.
+    virtual bool ShellOpen(const std::string& path);
+
+private:
+    std::uint32_t RandomState = 1;
+};
+
+inline constexpr int RandomMax = 32767;
+
+SystemServices& AppSystem();
+
+// Makes services the ones windows use (nullptr: the default ones again) and returns the previous
+// setting.
+SystemServices* SetAppSystem(SystemServices* services);
