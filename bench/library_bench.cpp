@@ -1,0 +1,189 @@
+// The game library on the public WTHOR database beside the checkout (129,703 games), and on the
+// same database loaded 16 times over (2,075,248 games) for the scale targets. Run the scale
+// benchmarks alone (--benchmark_filter=Scale) to read their peak memory.
+#include "library/gamelibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+#ifndef VELMORA_SHARED_DIR
+#define VELMORA_SHARED_DIR "../shared"
+#endif
+const std::string WthorDir = std::string(VELMORA_SHARED_DIR) + "/wthor/";
+constexpr int ScaleRepeats = 16;
+
+// F5 and the ten-move line most played in the database, as square indices.
+const int32_t AfterF5[] = {37, -1};
+const int32_t TenDeep[] = {37, 43, 34, 29, 20, 42, 19, 45, 44, 51, -1};
+
+std::unique_ptr<TGameLibrary> LoadDatabase(int repeats)
+{
+    const TWthorFiles files = FindWthorFiles(WthorDir);
+    auto lib = std::make_unique<TGameLibrary>();
+    bool ok = lib->LoadPlayers(WthorDir + files.PlayerFile) &&
+              lib->LoadTournaments(WthorDir + files.TournamentFile);
+    for (size_t i = 0; i < lib->GetPlayers().size(); ++i)
+        lib->SelectPlayer(static_cast<int>(i), true);
+    for (size_t i = 0; i < lib->GetTournaments().size(); ++i)
+        lib->SelectTournament(static_cast<int>(i), true);
+    for (int r = 0; r < repeats; ++r)
+        for (const auto& f : files.GameFiles) ok = lib->LoadGames(WthorDir + f) && ok;
+    if (!ok || files.GameFiles.empty())
+        std::fprintf(stderr, "cannot read the database in %s\n", WthorDir.c_str());
+    return lib;
+}
+
+double PeakRssMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kibibytes on Linux
+}
+
+double CurrentRssMegabytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+void LoadAndFirstQuery(benchmark::State& state, int repeats)
+{
+    int games = 0;
+    double libraryMegabytes = -1;
+    for (auto _ : state) {
+        const double before = CurrentRssMegabytes();
+        auto lib = LoadDatabase(repeats);
+        std::vector<TListRow> rows;
+        lib->ListNextMoves(AfterF5, rows);
+        benchmark::DoNotOptimize(rows.data());
+        games = lib->GetGameCount();
+        // Only the first build starts from a clean heap; later ones reuse memory kept by malloc.
+        if (libraryMegabytes < 0) libraryMegabytes = CurrentRssMegabytes() - before;
+        state.PauseTiming();
+        lib.reset(); // freeing is not part of the target
+        state.ResumeTiming();
+    }
+    state.counters["games"] = games;
+    state.counters["library_MB"] = libraryMegabytes;
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+TGameLibrary& Sorted(int repeats)
+{
+    static std::unique_ptr<TGameLibrary> libs[2];
+    auto& lib = libs[repeats == 1 ? 0 : 1];
+    if (!lib) {
+        lib = LoadDatabase(repeats);
+        std::vector<TListRow> rows;
+        lib->ListNextMoves(AfterF5, rows);
+    }
+    return *lib;
+}
+
+template <class Query> void LaterQuery(benchmark::State& state, int repeats, Query query)
+{
+    TGameLibrary& lib = Sorted(repeats);
+    std::vector<TListRow> rows;
+    for (auto _ : state) {
+        query(lib, rows);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["games"] = lib.GetGameCount();
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+void NextMovesF5(TGameLibrary& lib, std::vector<TListRow>& rows)
+{
+    lib.ListNextMoves(AfterF5, rows);
+}
+void NextMovesDeep(TGameLibrary& lib, std::vector<TListRow>& rows)
+{
+    lib.ListNextMoves(TenDeep, rows);
+}
+void CurrentGamesF5(TGameLibrary& lib, std::vector<TListRow>& rows)
+{
+    lib.ListCurrentGames(AfterF5, rows);
+}
+void CurrentGamesDeep(TGameLibrary& lib, std::vector<TListRow>& rows)
+{
+    lib.ListCurrentGames(TenDeep, rows);
+}
+void AllGames(TGameLibrary& lib, std::vector<TListRow>& rows)
+{
+    lib.ListAllGames(rows);
+}
+
+void BM_LoadAllAndFirstQuery(benchmark::State& s)
+{
+    LoadAndFirstQuery(s, 1);
+}
+void BM_NextMovesF5(benchmark::State& s)
+{
+    LaterQuery(s, 1, NextMovesF5);
+}
+void BM_NextMovesTenDeep(benchmark::State& s)
+{
+    LaterQuery(s, 1, NextMovesDeep);
+}
+void BM_CurrentGamesF5(benchmark::State& s)
+{
+    LaterQuery(s, 1, CurrentGamesF5);
+}
+void BM_CurrentGamesTenDeep(benchmark::State& s)
+{
+    LaterQuery(s, 1, CurrentGamesDeep);
+}
+void BM_AllGames(benchmark::State& s)
+{
+    LaterQuery(s, 1, AllGames);
+}
+
+void BM_ScaleLoadAndFirstQuery(benchmark::State& s)
+{
+    LoadAndFirstQuery(s, ScaleRepeats);
+}
+void BM_ScaleNextMovesF5(benchmark::State& s)
+{
+    LaterQuery(s, ScaleRepeats, NextMovesF5);
+}
+void BM_ScaleNextMovesTenDeep(benchmark::State& s)
+{
+    LaterQuery(s, ScaleRepeats, NextMovesDeep);
+}
+void BM_ScaleCurrentGamesF5(benchmark::State& s)
+{
+    LaterQuery(s, ScaleRepeats, CurrentGamesF5);
+}
+void BM_ScaleCurrentGamesTenDeep(benchmark::State& s)
+{
+    LaterQuery(s, ScaleRepeats, CurrentGamesDeep);
+}
+
+BENCHMARK(BM_LoadAllAndFirstQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextMovesF5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextMovesTenDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurrentGamesF5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurrentGamesTenDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllGames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleLoadAndFirstQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScaleNextMovesF5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleNextMovesTenDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleCurrentGamesF5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleCurrentGamesTenDeep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

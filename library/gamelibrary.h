@@ -1,0 +1,167 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TGameBoard;
+
+// One row of a report-style list view: the first column's text, the texts of the other columns,
+// and an opaque reference the window reads back (see MoveRowSquare and RowGame).
+struct TListRow {
+    std::string Caption;
+    std::vector<std::string> SubItems;
+    const void* Data = nullptr;
+};
+
+// One kept game. Moves holds square indices (row * 8 + column, 0 = A1 .. 63 = H8); a game that
+// ended early is padded with NoMove, which sorts above every square.
+struct LibraryGame {
+    int16_t Tournament;
+    int16_t BlackPlayer;
+    int16_t WhitePlayer;
+    int8_t BlackDiscs; // as stored; white's count is 64 - BlackDiscs
+    uint8_t Moves[60];
+    int16_t Year;
+};
+
+// A name of "Wthor.jou" or "Wthor.trn": the stored Windows-1252 bytes up to the field's first
+// zero (a full field without one is taken whole), and whether the user chose it.
+struct TNameEntry {
+    std::string Name;
+    bool Selected = false;
+};
+using PlayerEntry = TNameEntry;
+using TournamentEntry = TNameEntry;
+
+// TGameLibrary is the in-memory WTHOR database behind the library window: the player and
+// tournament name tables, and the games of the loaded "*.wtb" files that passed the selection.
+//
+// Driving it: LoadPlayers, LoadTournaments, SelectPlayer / SelectTournament for every entry,
+// LoadGames once per file, then any number of queries. The first query sorts the games by their
+// moves; from then on the games keep their order, so the rows' references to them stay valid
+// until the next LoadGames or the end of the library.
+//
+// Names are never looked up with an unchecked number from a file: a game whose tournament or
+// player number lies outside the tables is kept only when every entry of that table is selected,
+// and its missing name shows empty.
+//
+// Texts of the rows: move labels, numbers and scores are ASCII; the names are the stored
+// Windows-1252 bytes, which the windows show decoded as such (WthorNameToUtf8). A game sent to
+// the main window takes its names in Shift-JIS (LibraryGameTexts).
+class TGameLibrary {
+public:
+    static constexpr int MaxGameMoves = 60;
+    static constexpr uint8_t NoMove = 255;
+    static constexpr int SquareCount = 64;
+    static constexpr int MaxListedGames = 100;
+    static constexpr int PlayerNameBytes = 20;
+    static constexpr int TournamentNameBytes = 26;
+
+    TGameLibrary();
+    TGameLibrary(const TGameLibrary&) = delete;
+    TGameLibrary& operator=(const TGameLibrary&) = delete;
+
+    // Each replaces its table; false for a missing file or one cut short (the names read before
+    // the cut stay).
+    bool LoadPlayers(const std::string& path);
+    bool LoadTournaments(const std::string& path);
+    // A number outside the table is ignored.
+    void SelectPlayer(int number, bool selected);
+    void SelectTournament(int number, bool selected);
+    // Appends the selected games of one file; false for a file that does not open, is not an
+    // 8 x 8 file, or is cut short (the games of the blocks read before the cut stay).
+    bool LoadGames(const std::string& path);
+
+    int GetGameCount() const { return static_cast<int>(Games.size()); }
+    const std::vector<PlayerEntry>& GetPlayers() const { return Players; }
+    const std::vector<TournamentEntry>& GetTournaments() const { return Tournaments; }
+    const std::vector<LibraryGame>& GetGames() const { return Games; }
+
+    // A move sequence is up to 60 square indices ended by the first negative entry. Neither query
+    // touches the rows when the sequence is empty.
+    //
+    // Next-move statistics: the totals row first (caption the sequence's last move), then one
+    // row per square played next, in square order; columns count, black's rate, black's
+    // average discs. No row at all when no game reaches the position.
+    void ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows);
+    // The first 100 games that begin with the sequence, in move order; the caption holds each
+    // game's moves after the sequence; columns black, white, score, tournament, year.
+    void ListCurrentGames(const int32_t* moves, std::vector<TListRow>& rows);
+    // The first 100 games of the library in move order, the caption holding all their moves.
+    void ListAllGames(std::vector<TListRow>& rows);
+
+private:
+    // Running totals over the sorted games: entry i sums games 0 .. i - 1.
+    struct TRunningSums {
+        int64_t Score = 0;
+        int64_t Discs = 0;
+    };
+    struct TStats {
+        int64_t Count = 0;
+        int64_t Score = 0;
+        int64_t Discs = 0;
+    };
+
+    void SortGames();
+    void EnsureSorted();
+    void FindRange(const int32_t* moves, int length, size_t& lo, size_t& hi) const;
+    TStats RangeStats(size_t lo, size_t hi) const;
+    TListRow GameRow(const LibraryGame& game, int firstMove) const;
+
+    std::vector<LibraryGame> Games;
+    std::vector<TournamentEntry> Tournaments;
+    std::vector<PlayerEntry> Players;
+    // A statistics row refers to MoveTags[square], the totals row to MoveTags[64] (-1).
+    std::array<int32_t, SquareCount + 1> MoveTags;
+    bool Sorted = false;
+    std::vector<TRunningSums> Sums;
+};
+
+// The name of a number in a name table, empty when the number lies outside it.
+const std::string& NameAt(const std::vector<TNameEntry>& table, int number);
+
+// The square behind a next-move row: 0 .. 63, or -1 for the totals row (and a row without data).
+int MoveRowSquare(const TListRow& row);
+// The game behind a game-list row, or null.
+const LibraryGame* RowGame(const TListRow& row);
+
+// The list views' orders: negative when a goes before b for the sort key key (+(column + 1)
+// ascending, its negative descending). Texts are compared with compareText, which the window
+// gives the user's locale; CompareTextIgnoringCase folds ASCII letters only.
+using TTextCompare = std::function<int(const std::string&, const std::string&)>;
+int CompareTextIgnoringCase(const std::string& a, const std::string& b);
+// Columns: next moves, black, white, score (by black's discs), tournament, year.
+int CompareGameRows(const TListRow& a, const TListRow& b, int key,
+                    const TTextCompare& compareText = CompareTextIgnoringCase);
+// The totals row stays first in both directions; counts, rates and averages compare exactly.
+int CompareMoveRows(const TListRow& a, const TListRow& b, int key,
+                    const TTextCompare& compareText = CompareTextIgnoringCase);
+
+// What a game takes to the main window, in Shift-JIS: the year as its date, the tournament as
+// its place, and the players.
+struct TLibraryGameTexts {
+    std::string Date;
+    std::string Place;
+    std::string BlackPlayer;
+    std::string WhitePlayer;
+};
+TLibraryGameTexts LibraryGameTexts(const LibraryGame& game,
+                                   const std::vector<TournamentEntry>& tournaments,
+                                   const std::vector<PlayerEntry>& players);
+
+// Starts a Standard game from the Cross setup on board and plays the game's moves for the side
+// to move; no-move entries and moves the rules refuse are skipped.
+void ReplayLibraryGame(const LibraryGame& game, TGameBoard& board);
+
+// The WTHOR files of a folder, found without regard to letter case ("WTHOR.JOU", "x.WTB"):
+// file names only, empty when missing. Game files come in name order, as the original
+// platform's directory search gives them.
+struct TWthorFiles {
+    std::string PlayerFile;
+    std::string TournamentFile;
+    std::vector<std::string> GameFiles;
+};
+TWthorFiles FindWthorFiles(const std::string& folder);
