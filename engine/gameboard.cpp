@@ -19,7 +19,10 @@ int FloorDiv(int a, int b)
     return q;
 }
 
-bool IsKnownVariant(int variant) { return variant >= 0 && variant <= 2; }
+bool IsKnownVariant(int variant)
+{
+    return variant >= 0 && variant <= 2;
+}
 
 // Where a square goes under a transform; every board is square, so one size serves.
 void TransformSquare(int kind, int n, int x, int y, int& tx, int& ty)

@@ -48,7 +48,9 @@ public:
     int SideToMoveAt(int n) const;
     int DiscCount(int colour) const { return DiscCountAt(Current, colour); }
     int DiscCountAt(int n, int colour) const;
-    bool IsGameOver() const { return GameOver && Current == MoveCount; }
+    bool IsGameOver() const { return IsGameOverAt(Current); }
+    // Whether position n is the end of a finished game.
+    bool IsGameOverAt(int n) const { return GameOver && n == MoveCount; }
     std::string GetMoveString() const;
 
     // Navigation: these change only Current.
@@ -89,6 +91,18 @@ public:
     // 2 (and any other value) turns the board by 180 degrees.
     void Transform(int kind);
 
+    // Drawing into canvases owned by the window: the empty panels of the three boards side by
+    // side in BoardImage (337 pixels apart), the disc and guide sprites with their masks in
+    // DiscImage; Draw copies the panel and stamps the sprites.
+    void SetImages(TCanvas* boardImage, TCanvas* discImage);
+    void DrawBoardBackground(TCanvas& image, int variant, int x, int y) const;
+    void DrawDiscSprites(TCanvas& image) const;
+    void Draw(TCanvas& image) const;
+    // The position shown, with every later move of the record stamped on it and numbered.
+    void DrawNumbered(TCanvas& image) const;
+    static constexpr int PanelPitch = 337;
+    static constexpr int PanelSize = 336;
+
     // Exact endgame search on the position shown (Standard board, at most 20 empties).
     int FindBestMove();
     void AbortSearch();
@@ -106,6 +120,9 @@ private:
     bool OnBoard(int x, int y) const { return x >= 0 && x < Width && y >= 0 && y < Height; }
     int FlipsInDirection(const int32_t* cells, int x, int y, int dx, int dy, int colour) const;
     void AppendPosition(const int32_t* cells, int square);
+    void CopyPanel(TCanvas& image) const;
+    void StampSprite(TCanvas& image, int column, int x, int y) const;
+    bool GuideAt(int x, int y) const;
 
     // Field order follows the class's data model.
     int32_t Width = 8;

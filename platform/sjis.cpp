@@ -17,7 +17,8 @@ std::string ToUpperAscii(std::string_view text)
 {
     std::string out(text);
     ForEachChar(text, [&](std::size_t pos, std::size_t len) {
-        if (len == 1 && out[pos] >= 'a' && out[pos] <= 'z') out[pos] = static_cast<char>(out[pos] - 32);
+        if (len == 1 && out[pos] >= 'a' && out[pos] <= 'z')
+            out[pos] = static_cast<char>(out[pos] - 32);
     });
     return out;
 }

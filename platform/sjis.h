@@ -10,7 +10,10 @@
 // character of its own or cut off from its lead byte.
 namespace sjis {
 
-inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // Length in bytes of the character that starts at text[pos]: 2 for a lead byte that has a byte
 // after it, else 1 (a lead byte at the very end stands alone).

@@ -102,7 +102,7 @@ TEST(GameBoard, RefusedMovesChangeNothing)
 {
     TGameBoard b;
     b.NewGame(2, 0);
-    const std::string octoRemoved[] = {"A1", "B1", "A2", "I1", "J1", "J2",
+    const std::string octoRemoved[] = {"A1", "B1",  "A2",  "I1", "J1",  "J2",
                                        "A9", "A10", "B10", "J9", "I10", "J10"};
     for (const auto& label : octoRemoved) {
         const int s = Sq(label, 10);
@@ -125,8 +125,8 @@ TEST(GameBoard, SquareAtMapsPixelsOfTheDrawnImage)
     const struct {
         int px, py, square;
     } cases[] = {
-        {28, 28, 0},   {55, 55, 0},  {56, 28, 1},   {251, 251, 63}, {27, 100, -1},
-        {100, 27, -1}, {0, 0, -1},   {252, 100, -1}, {100, 252, -1}, {-30, -30, -1},
+        {28, 28, 0},   {55, 55, 0}, {56, 28, 1},    {251, 251, 63}, {27, 100, -1},
+        {100, 27, -1}, {0, 0, -1},  {252, 100, -1}, {100, 252, -1}, {-30, -30, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(b.SquareAt(c.px, c.py), c.square) << c.px << "," << c.py;
     b.SetCellSize(16, 16);
@@ -224,8 +224,10 @@ TEST(GameBoard, LoadBoardChoosesWhoMoves)
         int preferred, side;
         bool over, placement;
     } cases[] = {
-        {&onlyWhiteMoves, 1, 2, false, false}, {&onlyWhiteMoves, 2, 2, false, false},
-        {&nobodyMoves, 2, 2, true, false},     {&empty, 1, 1, true, true},
+        {&onlyWhiteMoves, 1, 2, false, false},
+        {&onlyWhiteMoves, 2, 2, false, false},
+        {&nobodyMoves, 2, 2, true, false},
+        {&empty, 1, 1, true, true},
     };
     for (const auto& c : cases) {
         TGameBoard b;
@@ -235,7 +237,8 @@ TEST(GameBoard, LoadBoardChoosesWhoMoves)
         EXPECT_EQ(b.IsGameOver(), c.over);
         if (c.placement) {
             EXPECT_EQ(b.PlayMove(0, 0, 1), 0);
-            for (int i = 0; i < 4; ++i) EXPECT_EQ(b.PlayMove(3 + i % 2, 3 + i / 2, b.SideToMove()), 1);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(b.PlayMove(3 + i % 2, 3 + i / 2, b.SideToMove()), 1);
             EXPECT_FALSE(b.IsGameOver());
         }
     }
@@ -334,7 +337,8 @@ TEST(Transform, CrossStartAndFirstMove)
         TGameBoard untouched;
         untouched.NewGame(0, 0);
         b.Transform(c.kind);
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(b.CellAt(0, i % 8, i / 8), untouched.CellAt(0, i % 8, i / 8));
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(b.CellAt(0, i % 8, i / 8), untouched.CellAt(0, i % 8, i / 8));
         Play(b, "F5");
         b.Transform(c.kind);
         EXPECT_EQ(b.MoveAt(0), Sq(c.image)) << c.kind;
@@ -342,7 +346,8 @@ TEST(Transform, CrossStartAndFirstMove)
         TGameBoard direct;
         direct.NewGame(0, 0);
         Play(direct, c.image);
-        for (int i = 0; i < 64; ++i) EXPECT_EQ(b.CellAt(1, i % 8, i / 8), direct.CellAt(1, i % 8, i / 8));
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(b.CellAt(1, i % 8, i / 8), direct.CellAt(1, i % 8, i / 8));
     }
 }
 
@@ -361,7 +366,8 @@ TEST(Transform, TwiceGivesBackTheRecordAndKeepsCountsAndSides)
             TGameBoard copy;
             copy.NewGame(variant, 0);
             for (int n = 0; n < b.GetMoveCount(); ++n)
-                copy.PlayMove(b.MoveAt(n) % b.GetWidth(), b.MoveAt(n) / b.GetWidth(), copy.SideToMove());
+                copy.PlayMove(b.MoveAt(n) % b.GetWidth(), b.MoveAt(n) / b.GetWidth(),
+                              copy.SideToMove());
             b.GoToMove(5);
             b.Transform(kind);
             EXPECT_EQ(b.GetCurrent(), 5);
@@ -419,9 +425,9 @@ TEST(EditMode, EditsTheSeparateBoardAndCommitsIt)
     b.BeginEdit();
     EXPECT_TRUE(b.InEditMode());
     EXPECT_EQ(b.GetEditCell(4, 3), 1);
-    b.SetEditCell(0, 0, 1); // removed cell: ignored
+    b.SetEditCell(0, 0, 1);  // removed cell: ignored
     b.SetEditCell(12, 0, 1); // off the board: ignored
-    b.SetEditCell(2, 2, 3); // not a cell value: ignored
+    b.SetEditCell(2, 2, 3);  // not a cell value: ignored
     b.SetEditCell(4, 4, 0);
     EXPECT_EQ(b.GetEditCell(0, 0), -1);
     EXPECT_EQ(b.GetEditCell(2, 2), 0);

@@ -86,7 +86,8 @@ struct Reference {
 Reference FromEngine(const TGameBoard& b)
 {
     Reference r{b.GetWidth(), {}};
-    for (int s = 0; s < r.n * r.n; ++s) r.cells.push_back(b.CellAt(b.GetCurrent(), s % r.n, s / r.n));
+    for (int s = 0; s < r.n * r.n; ++s)
+        r.cells.push_back(b.CellAt(b.GetCurrent(), s % r.n, s / r.n));
     return r;
 }
 

@@ -1,0 +1,840 @@
+#include "app/formboard.h"
+
+#include "about/aboutbox.h"
+#include "app/toolbaricons.h"
+#include "engine/gameboard.h"
+#include "gamefile/formfileinfo.h"
+#include "gamefile/datafiles.h"
+#include "library/formlibrary.h"
+#include "library/formselect.h"
+#include "platform/imagewidget.h"
+#include "platform/sjisconv.h"
+#include "settings/settings.h"
+#include "platform/system.h"
+#include "problems/formsolitaire.h"
+#include "settings/formopt.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormBoard* FormBoard = nullptr;
+
+namespace {
+
+constexpr int32_t WindowColour = 0xCCFFFF;
+constexpr int BoardLeft = 8;
+constexpr int BoardTop = 36;
+constexpr int PanelWidth = 153;
+constexpr int Gap = 8;
+constexpr int CellSize = 28;
+constexpr int ToolBarHeight = 28;
+constexpr int ListMovesTop = 180;
+constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
+const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
+const QString ProportionalFace = QStringLiteral("ＭＳ Ｐゴシック");
+const char* const Weekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+
+QFont ProgramFont(const QString& face, int height)
+{
+    QFont font(SubstituteFontFace(face));
+    font.setPixelSize(height);
+    return font;
+}
+
+QString Qs(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QPalette WindowPalette()
+{
+    QPalette pal;
+    pal.setColor(QPalette::Window, QColor(ColorRefToRgb(WindowColour)));
+    return pal;
+}
+
+// The turn marker: a blue circle in a 12 x 17 box.
+QPixmap TurnMarker(int w, int h)
+{
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::blue);
+    const int d = std::min(w, h) - 1;
+    p.drawEllipse(QRect((w - 1 - d) / 2, (h - 1 - d) / 2, d, d));
+    return pm;
+}
+
+// A menu item bound to an action: it keeps its own name, caption and enabled state (edit mode
+// disables items, not actions) and runs the action.
+QAction* BoundItem(QMenu* menu, const char* name, const QString& caption, QAction* action)
+{
+    auto* item = menu->addAction(caption);
+    item->setObjectName(name);
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    return item;
+}
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption)
+{
+    auto* item = menu->addAction(caption);
+    item->setObjectName(name);
+    return item;
+}
+
+QMenu* SubMenu(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+} // namespace
+
+QString DateText(int year, int month, int day, int weekday)
+{
+    return QString::asprintf("%04d/%02d/%02d(", year, month, day) +
+           QString::fromUtf8(Weekdays[((weekday % 7) + 7) % 7]) + QStringLiteral(")");
+}
+
+TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("FormBoard");
+    setWindowTitle(QStringLiteral("Velmora"));
+    setPalette(WindowPalette());
+    setFont(ProgramFont(ProportionalFace, 12));
+
+    CreateActions();
+    CreateMenus();
+    CreatePanels();
+    CreateToolBar();
+
+    // Construction: the window's own state and the paths of its files.
+    PlayerBoxes = {CBPlayer0, CBPlayer1};
+    ScoreLabels = {LabelScore0, LabelScore1};
+    EditMode = ProblemMode = AutoPlaying = false;
+    CurrentFile.clear();
+    const std::string folder = AppSystem().ProgramFolder() + "/";
+    PlayerFile = folder + "velply.dat";
+    PlaceFile = folder + "veltrn.dat";
+    AppletFile = folder + "velapl.dat";
+    IniFile = folder + "velmora.ini";
+    AutoSave = settings::AutoSaveData.Read(IniFile);
+
+    FormCreate();
+}
+
+TFormBoard::~TFormBoard() = default;
+
+void TFormBoard::CreateActions()
+{
+    auto action = [this](QAction*& field, const char* name, const QString& caption,
+                         const QString& hint) {
+        field = new QAction(caption, this);
+        field->setObjectName(name);
+        field->setToolTip(hint.isEmpty() ? QString(caption).remove(QRegularExpression("\\(&.\\)"))
+                                         : hint);
+        field->setStatusTip(field->toolTip());
+    };
+    action(ActNewGame, "ActNewGame", QStringLiteral("新規盤面"),
+           QStringLiteral("新規盤面（クロス）"));
+    action(ActNewGameParalell, "ActNewGameParalell", QStringLiteral("新規盤面（パラレル）"),
+           QStringLiteral("新規盤面（パラレル）"));
+    action(ActNewGameOriginal, "ActNewGameOriginal", QStringLiteral("新規盤面（オリジナル）"),
+           QStringLiteral("新規盤面（オリジナル）"));
+    action(ActLoad, "ActLoad", QStringLiteral("開く(&O)"), {});
+    action(ActSave, "ActSave", QStringLiteral("保存(&S)"), {});
+    action(ActSaveAs, "ActSaveAs", QStringLiteral("名前を付けて保存(&A)"), {});
+    action(ActReflectUp, "ActReflectUp", QStringLiteral("ホワイトラインを軸として反転"), {});
+    action(ActReflectDown, "ActReflectDown", QStringLiteral("ブラックラインを軸として反転"), {});
+    action(ActReflectCenter, "ActReflectCenter", QStringLiteral("盤面を１８０度回転"), {});
+    action(ActGoStart, "ActGoStart", QStringLiteral("最初の局面(&S)"),
+           QStringLiteral("最初の局面へ"));
+    action(ActGoBack, "ActGoBack", QStringLiteral("１手戻す(&B)"), {});
+    action(ActGoForward, "ActGoForward", QStringLiteral("１手進む(&F)"), {});
+    action(ActGoLast, "ActGoLast", QStringLiteral("最終局面へ(&L)"), {});
+    ActLoad->setIcon(ToolIcon(TToolIcon::Open));
+    ActSave->setIcon(ToolIcon(TToolIcon::Save));
+    ActNewGame->setIcon(ToolIcon(TToolIcon::NewCross));
+    ActNewGameParalell->setIcon(ToolIcon(TToolIcon::NewParallel));
+    ActNewGameOriginal->setIcon(ToolIcon(TToolIcon::NewOriginal));
+    ActReflectDown->setIcon(ToolIcon(TToolIcon::ReflectDown));
+    ActReflectUp->setIcon(ToolIcon(TToolIcon::ReflectUp));
+    ActReflectCenter->setIcon(ToolIcon(TToolIcon::ReflectCenter));
+    ActGoStart->setIcon(ToolIcon(TToolIcon::GoStart));
+    ActGoBack->setIcon(ToolIcon(TToolIcon::GoBack));
+    ActGoForward->setIcon(ToolIcon(TToolIcon::GoForward));
+    ActGoLast->setIcon(ToolIcon(TToolIcon::GoLast));
+
+    connect(ActLoad, &QAction::triggered, this, &TFormBoard::ActLoadExecute);
+    connect(ActSave, &QAction::triggered, this, &TFormBoard::ActSaveExecute);
+    connect(ActSaveAs, &QAction::triggered, this, &TFormBoard::ActSaveAsExecute);
+    connect(ActGoStart, &QAction::triggered, this, &TFormBoard::ActGoStartExecute);
+    connect(ActGoBack, &QAction::triggered, this, &TFormBoard::ActGoBackExecute);
+    connect(ActGoForward, &QAction::triggered, this, &TFormBoard::ActGoForwardExecute);
+    connect(ActGoLast, &QAction::triggered, this, &TFormBoard::ActGoLastExecute);
+    connect(ActReflectUp, &QAction::triggered, this, [this] { ReflectGame(0); });
+    connect(ActReflectDown, &QAction::triggered, this, [this] { ReflectGame(1); });
+    connect(ActReflectCenter, &QAction::triggered, this, [this] { ReflectGame(2); });
+    connect(ActNewGame, &QAction::triggered, this,
+            [this] { StartNewGame(Engine->GetVariant(), 0); });
+    connect(ActNewGameParalell, &QAction::triggered, this,
+            [this] { StartNewGame(Engine->GetVariant(), 1); });
+    connect(ActNewGameOriginal, &QAction::triggered, this,
+            [this] { StartNewGame(Engine->GetVariant(), 2); });
+}
+
+void TFormBoard::CreateMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    setMenuBar(MainMenu1);
+
+    auto boardItems = [this](QMenu* menu, const char* n8, const char* n10, const char* nOct) {
+        connect(Item(menu, n8, QStringLiteral("スタンダード(&S)")), &QAction::triggered, this,
+                [this] { StartNewGame(0, 0); });
+        connect(Item(menu, n10, QStringLiteral("パーフェクト(&P)")), &QAction::triggered, this,
+                [this] { StartNewGame(1, 0); });
+        connect(Item(menu, nOct, QStringLiteral("オクト(&O)")), &QAction::triggered, this,
+                [this] { StartNewGame(2, 0); });
+    };
+
+    QMenu* file = SubMenu(this, "Mnu_File", QStringLiteral("ﾌｧｲﾙ(&F)"));
+    NewGame = SubMenu(file, "NewGame", QStringLiteral("新規盤面(&N)"));
+    BoundItem(NewGame, "NewGameCross", QStringLiteral("クロス(&C)"), ActNewGame);
+    BoundItem(NewGame, "NewGameParalell", QStringLiteral("パラレル(&P)"), ActNewGameParalell);
+    BoundItem(NewGame, "NewGameOriginal", QStringLiteral("オリジナル(&O)"), ActNewGameOriginal);
+    file->addMenu(NewGame);
+    ChangeBoard = SubMenu(file, "ChangeBoard", QStringLiteral("盤の変更(&C)"));
+    boardItems(ChangeBoard, "N8x8", "N10x10", "N10x10Oct");
+    file->addMenu(ChangeBoard);
+    file->addSeparator();
+    Open1 = BoundItem(file, "Open1", ActLoad->text(), ActLoad);
+    Save1 = BoundItem(file, "Save1", ActSave->text(), ActSave);
+    SaveAs = BoundItem(file, "SaveAs", ActSaveAs->text(), ActSaveAs);
+    MnuExport = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
+    MnuApplet = Item(MnuExport, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
+    MnuBitMap = Item(MnuExport, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
+    file->addMenu(MnuExport);
+    file->addSeparator();
+    Exit1 = Item(file, "Exit1", QStringLiteral("終了(&X)"));
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+    MainMenu1->addMenu(file);
+
+    QMenu* edit = SubMenu(this, "Mnu_Edit", QStringLiteral("編集(&E)"));
+    Mnu_Copy = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
+    Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
+    edit->addSeparator();
+    Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
+    edit->addSeparator();
+    Mnu_GoStart = BoundItem(edit, "Mnu_GoStart", ActGoStart->text(), ActGoStart);
+    Mnu_GoBack = BoundItem(edit, "Mnu_GoBack", ActGoBack->text(), ActGoBack);
+    Mnu_GoBack->setShortcut(QKeySequence("Ctrl+B"));
+    Mnu_GoForward = BoundItem(edit, "Mnu_GoForward", ActGoForward->text(), ActGoForward);
+    Mnu_GoForward->setShortcut(QKeySequence("Ctrl+F"));
+    Mnu_GoLast = BoundItem(edit, "Mnu_GoLast", ActGoLast->text(), ActGoLast);
+    Mnu_Reflect = SubMenu(edit, "Mnu_Reflect", QStringLiteral("反転(&R)"));
+    BoundItem(Mnu_Reflect, "Mnu_ReflectUp", QStringLiteral("／"), ActReflectUp);
+    BoundItem(Mnu_Reflect, "Mnu_ReflectDown", QStringLiteral("＼"), ActReflectDown);
+    BoundItem(Mnu_Reflect, "Mnu_ReflectCenter", QStringLiteral("１８０度回転"), ActReflectCenter);
+    edit->addMenu(Mnu_Reflect);
+    edit->addSeparator();
+    Mnu_EditBoard = Item(edit, "Mnu_EditBoard", QStringLiteral("盤の編集(&E)"));
+    connect(Mnu_EditBoard, &QAction::triggered, this, &TFormBoard::Mnu_EditBoardClick);
+    MainMenu1->addMenu(edit);
+
+    QMenu* show = SubMenu(this, "MnuShow", QStringLiteral("表示(&V)"));
+    MnuGuide = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
+    MnuGuide->setCheckable(true);
+    connect(MnuGuide, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
+    show->addSeparator();
+    MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
+    MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
+    MnuSolitare = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
+    MainMenu1->addMenu(show);
+    connect(MnuShowFileInfo, &QAction::triggered, this, [] {
+        if (FormFileInfo) FormFileInfo->show();
+    });
+    connect(MnuDatabase, &QAction::triggered, this, [] {
+        if (FormSelectGame) FormSelectGame->exec();
+    });
+    connect(MnuSolitare, &QAction::triggered, this, [] {
+        if (FormSol) FormSol->show();
+    });
+
+    QMenu* set = SubMenu(this, "Mnu_Set", QStringLiteral("設定(&S)"));
+    MnuOption = Item(set, "MnuOption", QStringLiteral("オプション(&O)"));
+    Mnu_SetTop = Item(set, "Mnu_SetTop", QStringLiteral("常に手前に表示(&T)"));
+    Mnu_SetTop->setCheckable(true);
+    connect(Mnu_SetTop, &QAction::triggered, this, &TFormBoard::Mnu_SetTopClick);
+    MainMenu1->addMenu(set);
+    connect(MnuOption, &QAction::triggered, this, [this] {
+        if (FormOpt) FormOpt->exec();
+        Redraw();
+    });
+
+    QMenu* help = SubMenu(this, "Mnu_Help", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    Mnu_ReadHelp = Item(help, "Mnu_ReadHelp", QStringLiteral("ヘルプ(&H)"));
+    Mnu_ReadHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    Mnu_About = Item(help, "Mnu_About", QStringLiteral("バージョン情報(&A)"));
+    MainMenu1->addMenu(help);
+    connect(Mnu_ReadHelp, &QAction::triggered, this, [] { OpenHelp(); });
+    connect(Mnu_About, &QAction::triggered, this, [] {
+        if (AboutBox) AboutBox->exec();
+    });
+
+    // The drop-down of the tool bar's board button.
+    MenuChangeBoard = SubMenu(this, "MenuChangeBoard", QString());
+    QMenu* chBoard = SubMenu(MenuChangeBoard, "MnuChBoard", QStringLiteral("盤面変更"));
+    boardItems(chBoard, "Ch8x8", "Ch10x10", "Ch10x10Oct");
+    MenuChangeBoard->addMenu(chBoard);
+}
+
+void TFormBoard::CreateToolBar()
+{
+    ToolBar = new QToolBar(centralWidget());
+    ToolBar->setObjectName("ToolBar");
+    ToolBar->setMovable(false);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setGeometry(0, 0, 465, ToolBarHeight);
+
+    auto button = [this](QToolButton*& field, const char* name, QAction* action) {
+        field = new QToolButton(ToolBar);
+        field->setObjectName(name);
+        field->setDefaultAction(action);
+        field->setAutoRaise(true);
+        ToolBar->addWidget(field);
+    };
+    button(TBNewGameCross, "TBNewGameCross", ActNewGame);
+    button(TBNewGameParalell, "TBNewGameParalell", ActNewGameParalell);
+    button(TBNewGameOriginal, "TBNewGameOriginal", ActNewGameOriginal);
+    ToolBar->addSeparator();
+    TBChangeBoard = new QToolButton(ToolBar);
+    TBChangeBoard->setObjectName("TBChangeBoard");
+    TBChangeBoard->setIcon(ToolIcon(TToolIcon::ChangeBoard));
+    TBChangeBoard->setToolTip(QStringLiteral("盤面変更"));
+    TBChangeBoard->setAutoRaise(true);
+    TBChangeBoard->setMenu(MenuChangeBoard->findChild<QMenu*>("MnuChBoard"));
+    TBChangeBoard->setPopupMode(QToolButton::InstantPopup);
+    ToolBar->addWidget(TBChangeBoard);
+    ToolBar->addSeparator();
+    button(ToolButton3, "ToolButton3", ActLoad);
+    button(ToolButton4, "ToolButton4", ActSave);
+    ToolBar->addSeparator();
+    button(ToolButton6, "ToolButton6", ActReflectDown);
+    button(ToolButton7, "ToolButton7", ActReflectUp);
+    button(ToolButton8, "ToolButton8", ActReflectCenter);
+    ToolBar->addSeparator();
+    button(ToolButton10, "ToolButton10", ActGoStart);
+    button(ToolButton11, "ToolButton11", ActGoBack);
+    button(ToolButton12, "ToolButton12", ActGoForward);
+    button(ToolButton13, "ToolButton13", ActGoLast);
+}
+
+void TFormBoard::CreatePanels()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName("Client");
+    client->setAutoFillBackground(true);
+    client->setPalette(WindowPalette());
+    setCentralWidget(client);
+
+    ImageGameBoard = new TImageWidget(client);
+    ImageGameBoard->setObjectName("ImageGameBoard");
+    ImageGameBoard->move(BoardLeft, BoardTop);
+    ImageGameBoard->SetImageSize(8 * CellSize + 57, 8 * CellSize + 57);
+    connect(ImageGameBoard, &TImageWidget::MouseDown, this, &TFormBoard::ImageGameBoardMouseDown);
+    connect(ImageGameBoard, &TImageWidget::MouseMove, this, &TFormBoard::ImageGameBoardMouseMove);
+
+    const QFont fieldFont = ProgramFont(FixedFace, 16);
+    const QFont comboFont = ProgramFont(FixedFace, 12);
+    auto label = [&](QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(name);
+        l->setFont(fieldFont);
+        l->setGeometry(x, y, w, 18);
+        return l;
+    };
+    auto combo = [&](QWidget* parent, const char* name, int y) {
+        auto* c = new QComboBox(parent);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setFont(comboFont);
+        c->lineEdit()->setValidator(new SjisValidator(MaxHeaderBytes, c));
+        c->setGeometry(0, y, PanelWidth, 22);
+        return c;
+    };
+
+    PanelGame = new QFrame(client);
+    PanelGame->setObjectName("PanelGame");
+    PanelGame->setFrameShape(QFrame::NoFrame);
+    PanelGame->setAutoFillBackground(true);
+    PanelGame->setPalette(WindowPalette());
+    PanelGame->setGeometry(BoardLeft + 281 + Gap, BoardTop, PanelWidth, 281);
+
+    Label3 = label(PanelGame, "Label3", QStringLiteral("日付"), 0, 0, 60);
+    EditDate = new QLineEdit(PanelGame);
+    EditDate->setObjectName("EditDate");
+    EditDate->setFont(fieldFont);
+    EditDate->setValidator(new SjisValidator(MaxHeaderBytes, EditDate));
+    EditDate->setGeometry(0, 18, PanelWidth, 22);
+    Label5 = label(PanelGame, "Label5", QStringLiteral("場所"), 0, 44, 60);
+    CBPlace = combo(PanelGame, "CBPlace", 62);
+    Label1 = label(PanelGame, "Label1", QStringLiteral("黒"), 16, 90, 20);
+    LabelScore0 = label(PanelGame, "LabelScore0", QString(), 44, 90, 50);
+    CBPlayer0 = combo(PanelGame, "CBPlayer0", 108);
+    Label2 = label(PanelGame, "Label2", QStringLiteral("白"), 16, 134, 20);
+    LabelScore1 = label(PanelGame, "LabelScore1", QString(), 44, 134, 50);
+    CBPlayer1 = combo(PanelGame, "CBPlayer1", 152);
+
+    ShapeTurn = new QLabel(PanelGame);
+    ShapeTurn->setObjectName("ShapeTurn");
+    ShapeTurn->setFixedSize(12, 17);
+    ShapeTurn->setPixmap(TurnMarker(12, 17));
+
+    ListMoves = new QListWidget(PanelGame);
+    ListMoves->setObjectName("ListMoves");
+    ListMoves->setFont(ProgramFont(FixedFace, 16));
+    ListMoves->setUniformItemSizes(true);
+    ListMoves->setGeometry(0, ListMovesTop, PanelWidth, 281 - ListMovesTop);
+    // A line chosen by the user shows its position; lines selected by the program do not.
+    connect(ListMoves, &QListWidget::currentRowChanged, this, [this] {
+        if (!SelectingLine) ListMovesClick();
+    });
+    connect(ListMoves, &QListWidget::itemPressed, this, [this] { ListMovesClick(); });
+
+    PanelEdit = new QFrame(client);
+    PanelEdit->setObjectName("PanelEdit");
+    PanelEdit->setFrameShape(QFrame::NoFrame);
+    PanelEdit->setAutoFillBackground(true);
+    PanelEdit->setPalette(WindowPalette());
+    PanelEdit->setGeometry(PanelGame->geometry());
+    PanelEdit->hide();
+    PanelEdit->setEnabled(false);
+
+    auto radioGroup = [&](QGroupBox*& box, QButtonGroup*& items, const char* name,
+                          const QString& title, const QStringList& captions, int y) {
+        box = new QGroupBox(title, PanelEdit);
+        box->setObjectName(name);
+        box->setFont(fieldFont);
+        items = new QButtonGroup(box);
+        auto* layout = new QVBoxLayout(box);
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* b = new QRadioButton(captions[i], box);
+            layout->addWidget(b);
+            items->addButton(b, i);
+        }
+        items->button(0)->setChecked(true);
+        box->setGeometry(0, y, PanelWidth, 26 + 24 * int(captions.size()));
+    };
+    radioGroup(RGColor, RGColorItems, "RGColor", QStringLiteral("石"),
+               {QStringLiteral("空き"), QStringLiteral("黒石"), QStringLiteral("白石")}, 0);
+    radioGroup(RGTurn, RGTurnItems, "RGTurn", QStringLiteral("次の手"),
+               {QStringLiteral("黒番"), QStringLiteral("白番")}, 110);
+    BtnEditOK = new QPushButton(QStringLiteral("OK"), PanelEdit);
+    BtnEditOK->setObjectName("BtnEditOK");
+    BtnEditOK->setGeometry(0, 200, 72, 26);
+    BtnEditCancel = new QPushButton(QStringLiteral("キャンセル"), PanelEdit);
+    BtnEditCancel->setObjectName("BtnEditCancel");
+    BtnEditCancel->setGeometry(80, 200, 72, 26);
+    connect(BtnEditOK, &QPushButton::clicked, this, &TFormBoard::BtnEditOKClick);
+    connect(BtnEditCancel, &QPushButton::clicked, this, &TFormBoard::BtnEditCancelClick);
+
+    LabelSolitaire = new QLabel(client);
+    LabelSolitaire->setObjectName("LabelSolitaire");
+    LabelSolitaire->setFont(ProgramFont(ProportionalFace, 19));
+    LabelSolitaire->setAlignment(Qt::AlignCenter);
+    LabelSolitaire->setAttribute(Qt::WA_TranslucentBackground);
+    LabelSolitaire->hide();
+
+    client->setFixedSize(465, 330);
+}
+
+void TFormBoard::FormCreate()
+{
+    // The 256-colour picture for bitmap export: the 6 x 6 x 6 colour cube, then black.
+    ImageBmp = QImage(1, 1, QImage::Format_Indexed8);
+    QList<QRgb> palette(256, qRgb(0, 0, 0));
+    for (int i = 0; i < 216; ++i)
+        palette[i] = qRgb((i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
+    ImageBmp.setColorTable(palette);
+    ImageBmp.fill(0);
+
+    // Initial folders of the file dialogs.
+    const std::string folder = AppSystem().ProgramFolder();
+    SaveDir = settings::SaveDir.Read(IniFile, folder);
+    AplDir = settings::AplDir.Read(IniFile, folder);
+    BmpDir = settings::BmpDir.Read(IniFile, folder);
+    LoadDir = settings::LoadDir.Read(IniFile, folder);
+
+    // Name lists: one empty entry when a list cannot be read.
+    SetPlaceList(LoadNameList(PlaceFile));
+    SetPlayerList(LoadNameList(PlayerFile));
+
+    Engine = std::make_unique<TGameBoard>();
+    ReadSettings();
+
+    Engine->SetImages(&ImageBoard, &ImageDisc);
+    Engine->SetMargins(CellSize, CellSize);
+    Engine->SetCellSize(CellSize, CellSize);
+    RenderBoardImages();
+
+    StartNewGame(0, 0);
+
+    const CalendarDate today = AppSystem().Today();
+    EditDate->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
+}
+
+void TFormBoard::ReadSettings()
+{
+    using namespace settings;
+    AutoSave = AutoSaveData.Read(IniFile);
+    SetGuideOption(Guide.Read(IniFile));
+    Engine->SetBoardColor(BoardColor.Read(IniFile));
+    AppletData.Version = AppletVersion.Read(IniFile);
+    AppletData.Mode = AppletMode.Read(IniFile);
+    AppletData.SWait = AppletSWait.Read(IniFile);
+    AppletData.EWait = AppletEWait.Read(IniFile);
+    AppletData.PWait = AppletPWait.Read(IniFile);
+    AppletData.TWait = AppletTWait.Read(IniFile);
+    AppletData.FWait = AppletFWait.Read(IniFile);
+    AppletData.Number = AppletNumber.Read(IniFile);
+    AppletData.BDColor = AppletBDColor.Read(IniFile);
+    AppletData.BGColor = AppletBGColor.Read(IniFile);
+    AppletData.AHColor = AppletAHColor.Read(IniFile);
+}
+
+void TFormBoard::RenderBoardImages()
+{
+    const int cw = CellSize;
+    ImageBoard.SetSize(3 * TGameBoard::PanelPitch, TGameBoard::PanelPitch);
+    ImageDisc.SetSize(3 * cw, 2 * cw);
+    for (int variant = 0; variant < 3; ++variant)
+        Engine->DrawBoardBackground(ImageBoard, variant, variant * TGameBoard::PanelPitch, 0);
+    Engine->DrawDiscSprites(ImageDisc);
+}
+
+void TFormBoard::SetGuideOption(bool on)
+{
+    Engine->SetGuide(on);
+    MnuGuide->setChecked(on);
+}
+
+void TFormBoard::Redraw()
+{
+    Engine->SetImages(&ImageBoard, &ImageDisc);
+    Engine->Draw(ImageGameBoard->Canvas);
+    if (!EditMode) {
+        for (int c = 0; c < 2; ++c)
+            ScoreLabels[c]->setText(QString::number(Engine->DiscCount(c + 1)));
+        const QLabel* beside = Engine->SideToMove() == 1 ? Label1 : Label2;
+        ShapeTurn->move(beside->x() - ShapeTurn->width(),
+                        beside->y() + (beside->height() - ShapeTurn->height()) / 2);
+    }
+    repaint();
+}
+
+void TFormBoard::ApplyLayout()
+{
+    const int w = Engine->GetWidth(), h = Engine->GetHeight();
+    ImageGameBoard->SetImageSize(w * CellSize + 57, h * CellSize + 57);
+    const QRect board = ImageGameBoard->geometry();
+    PanelGame->setGeometry(board.x() + board.width() + Gap, PanelGame->y(), PanelWidth,
+                           board.y() + board.height() - PanelGame->y());
+    PanelEdit->setGeometry(PanelGame->x(), PanelEdit->y(), PanelEdit->width(), PanelGame->height());
+    PanelGameResize();
+    const int clientWidth = PanelGame->x() + PanelGame->width() + Gap;
+    const int clientHeight = board.y() + board.height() + Gap;
+    centralWidget()->setFixedSize(clientWidth, clientHeight);
+    ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
+    setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+}
+
+void TFormBoard::PanelGameResize()
+{
+    ListMoves->setGeometry(ListMoves->x(), ListMoves->y(), ListMoves->width(),
+                           PanelGame->height() - ListMoves->y());
+}
+
+void TFormBoard::RebuildView()
+{
+    ProblemMode = false;
+    AutoPlaying = false;
+    LabelSolitaire->hide();
+    ApplyLayout();
+
+    TCanvas& image = ImageGameBoard->Canvas;
+    image.CopyRect(0, 0, image.Width(), image.Height(), ImageBoard,
+                   Engine->GetVariant() * TGameBoard::PanelPitch, 0);
+    UpdateActions();
+    ImageGameBoard->repaint();
+
+    ClearMoveLines();
+    CurrentFile.clear();
+    for (const TMoveLine& line : BuildMoveLines(*Engine)) {
+        if (line.LineKind == TMoveLine::Move)
+            AddMoveLine(line.Square, line.Colour, line.Position);
+        else if (line.LineKind == TMoveLine::Pass)
+            AddPassLine(line.Position);
+    }
+    SelectLine(LineCount() - 1);
+}
+
+void TFormBoard::StartNewGame(int variant, int setup)
+{
+    Engine->NewGame(variant, setup);
+    RebuildView();
+    Redraw();
+}
+
+void TFormBoard::GoToPosition(int n)
+{
+    Engine->GoToMove(n);
+    Redraw();
+}
+
+int TFormBoard::LineCount() const
+{
+    return ListMoves->count();
+}
+
+void TFormBoard::ClearMoveLines()
+{
+    ListMoves->clear();
+    AddLine(StartLineText(), 0);
+}
+
+void TFormBoard::AddLine(const std::string& text, int position)
+{
+    const int line = LineCount();
+    if (line >= MaxMoveLines) return; // the list keeps no more lines than it has positions for
+    auto* item = new QListWidgetItem(Qs(text));
+    item->setSizeHint(QSize(ListMoves->width() - 4, 16));
+    ListMoves->addItem(item);
+    LinePositions[line] = position;
+}
+
+void TFormBoard::AddMoveLine(int square, int colour, int position)
+{
+    AddLine(MoveLineText(LineCount(), SquareLabel(*Engine, square, colour)), position);
+}
+
+void TFormBoard::AddPassLine(int position)
+{
+    AddLine(PassLineText(LineCount()), position);
+}
+
+void TFormBoard::SelectLine(int line)
+{
+    if (line < 0 || line >= LineCount()) return;
+    SelectingLine = true;
+    ListMoves->setCurrentRow(line);
+    SelectingLine = false;
+}
+
+void TFormBoard::RemoveLinesFrom(int position)
+{
+    while (LineCount() > 1 && LinePositions[LineCount() - 1] >= position)
+        delete ListMoves->takeItem(LineCount() - 1);
+}
+
+int TFormBoard::FirstLineAt(int position) const
+{
+    for (int i = 0; i < LineCount(); ++i)
+        if (LinePositions[i] == position) return i;
+    return -1;
+}
+
+bool TFormBoard::IsMoveLine(int line) const
+{
+    return line >= 1 && line < LineCount() && LinePositions[line - 1] < LinePositions[line];
+}
+
+void TFormBoard::UpdateActions()
+{
+    const bool normal = !EditMode;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             TBNewGameCross, TBNewGameParalell, TBNewGameOriginal, TBChangeBoard, ToolButton3,
+             ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton10, ToolButton11,
+             ToolButton12, ToolButton13})
+        w->setEnabled(normal);
+    for (QAction* a : std::initializer_list<QAction*>{
+             NewGame->menuAction(), ChangeBoard->menuAction(), Open1, Save1, SaveAs,
+             MnuExport->menuAction(), Mnu_Copy, Mnu_Paste, Mnu_GoStart, Mnu_GoBack, Mnu_GoForward,
+             Mnu_GoLast, Mnu_Reflect->menuAction(), Mnu_EditBoard})
+        a->setEnabled(normal);
+    // The replay applet knows only the Standard board and the Cross and Parallel starts.
+    const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
+    MnuApplet->setEnabled(appletOk);
+    Mnu_CopyApplet->setEnabled(appletOk);
+}
+
+bool TFormBoard::UsersTurn() const
+{
+    return !ProblemMode || Engine->SideToMove() == UserColor;
+}
+
+void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
+{
+    const int s = Engine->SquareAt(px, py);
+    if (s < 0) return;
+    const int w = Engine->GetWidth();
+    const int x = s % w, y = s / w;
+    const int c = Engine->SideToMove();
+    if (!UsersTurn()) return;
+    if (EditMode) {
+        Engine->SetEditCell(x, y, RGColorItems->checkedId());
+        Redraw();
+        return;
+    }
+    if (Engine->PlayMove(x, y, c) == 0) return;
+    Redraw();
+    RemoveLinesFrom(Engine->GetCurrent());
+    AddMoveLine(s, c, Engine->GetCurrent());
+    if (Engine->SideToMove() == c && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
+    if (ProblemMode) AnswerUserMove();
+    SelectLine(LineCount() - 1);
+    if (ProblemMode && Engine->IsGameOver()) JudgeProblemEnd();
+}
+
+void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
+{
+    if (!EditMode || !(buttons & Qt::LeftButton)) return;
+    const int s = Engine->SquareAt(px, py);
+    if (s < 0) return;
+    Engine->SetEditCell(s % Engine->GetWidth(), s / Engine->GetWidth(), RGColorItems->checkedId());
+    Redraw();
+}
+
+void TFormBoard::ListMovesClick()
+{
+    const int line = SelectedLine();
+    if (LineCount() == 0 || line < 0) return;
+    const int p = LinePositions[line];
+    if (p != Engine->GetCurrent()) GoToPosition(p);
+}
+
+void TFormBoard::StepBack()
+{
+    const int i = SelectedLine(), p = Engine->GetCurrent();
+    if (!ProblemMode) {
+        Engine->GoBack();
+        Redraw();
+        if (i == 1)
+            SelectLine(0);
+        else if (i > 1) {
+            // A pass line is stepped over: back from the move after a pass selects the move before.
+            if (LinePositions[i - 2] == p - 1)
+                SelectLine(i - 2);
+            else if (LinePositions[i - 1] == p - 1)
+                SelectLine(i - 1);
+        }
+        return;
+    }
+    int n = p - 1;
+    while (n > 0 && Engine->SideToMoveAt(n) != UserColor) --n;
+    Engine->GoToMove(std::max(n, 0));
+    Redraw();
+    if (i == 1)
+        SelectLine(0);
+    else if (i > 1)
+        SelectLine(FirstLineAt(p - 1));
+}
+
+void TFormBoard::StepForward()
+{
+    const int i = SelectedLine(), p = Engine->GetCurrent(), lines = LineCount();
+    if (!ProblemMode) {
+        Engine->GoForward();
+    } else {
+        int n = p + 1;
+        while (n < Engine->GetMoveCount() && Engine->SideToMoveAt(n) != UserColor) ++n;
+        Engine->GoToMove(n < Engine->GetMoveCount() ? n : Engine->GetMoveCount());
+    }
+    Redraw();
+    if (i == lines - 2) {
+        SelectLine(i + 1);
+    } else if (lines > i + 2) {
+        if (ProblemMode)
+            SelectLine(FirstLineAt(p + 1));
+        else if (LinePositions[i + 1] == p + 1)
+            SelectLine(i + 1);
+        else if (LinePositions[i + 2] == p + 1)
+            SelectLine(i + 2);
+    }
+}
+
+void TFormBoard::ActGoStartExecute()
+{
+    Engine->GoStart();
+    Redraw();
+    SelectLine(0);
+}
+
+void TFormBoard::ActGoLastExecute()
+{
+    Engine->GoLast();
+    Redraw();
+    SelectLine(LineCount() - 1);
+}
+
+void TFormBoard::ReflectGame(int kind)
+{
+    Engine->Transform(kind);
+    for (int i = 1; i < LineCount(); ++i) {
+        if (!IsMoveLine(i)) continue;
+        const int n = LinePositions[i] - 1;
+        ListMoves->item(i)->setText(
+            Qs(MoveLineText(i, SquareLabel(*Engine, Engine->MoveAt(n), Engine->SideToMoveAt(n)))));
+    }
+    Redraw();
+}
+
+void TFormBoard::MnuGuideClick()
+{
+    // The action toggled its own check mark already.
+    Engine->SetGuide(MnuGuide->isChecked());
+    Redraw();
+}
+
+void TFormBoard::Mnu_SetTopClick()
+{
+    const QRect frame = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, Mnu_SetTop->isChecked());
+    setGeometry(frame);
+    show();
+}
+
+int TFormBoard::SelectedLine() const
+{
+    return ListMoves->currentRow();
+}
+
+void TFormBoard::closeEvent(QCloseEvent* event)
+{
+    SaveAtClose();
+    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol})
+        if (w) w->close();
+    event->accept();
+    emit Closed();
+}

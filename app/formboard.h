@@ -1,0 +1,254 @@
+#pragma once
+
+#include "app/movelines.h"
+#include "platform/canvas.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QButtonGroup;
+class QGroupBox;
+class QToolBar;
+class QToolButton;
+class TGameBoard;
+class TImageWidget;
+
+// Settings of the replay applet export, kept by the main window and edited in the options dialog;
+// their defaults come with their declarations in settings/settings.h.
+struct TAppletData {
+    int Version = 0;
+    int Mode = 0;
+    int SWait = 0;
+    int EWait = 0;
+    int PWait = 0;
+    int TWait = 0;
+    int FWait = 0;
+    int Number = 0;
+    std::string BDColor, BGColor, AHColor;
+};
+
+// The main window: the board of the current game, the game's header fields and the move list.
+// It owns the engine that holds the current game. Every operation that replaces the game ends
+// with RebuildView, which lays the window out for the board and rebuilds the move list; the move
+// list's lines each stand for a position (LinePositions), so clicking a line or stepping keeps the
+// board and the selected line together.
+class TFormBoard : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormBoard(QWidget* parent = nullptr);
+    ~TFormBoard() override;
+
+    // Showing the game.
+    void Redraw();
+    void RebuildView();
+    void StartNewGame(int variant, int setup);
+    void RenderBoardImages();
+    void ReadSettings();
+    void SetGuideOption(bool on);
+    void GoToPosition(int n);
+    void StepBack();
+    void StepForward();
+    void ReflectGame(int kind);
+    void EnterEditMode();
+    void LeaveEditMode();
+    // Sets the enabled state of every command from the window's current mode.
+    void UpdateActions();
+
+    // Game files.
+    bool SaveGame(const std::string& path);
+    bool LoadGame(const std::string& path);
+    // The save dialogs' question before an existing file is replaced; false keeps the dialog open.
+    bool ConfirmOverwrite(const std::string& path, const std::string& defaultExt);
+    void ActLoadExecute();
+    void ActSaveExecute();
+    void ActSaveAsExecute();
+    // Writes the name lists and the "Option" and "File" settings, as at close.
+    void SaveAtClose();
+
+    // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
+    void SetPlayerList(const std::vector<std::string>& names);
+    void SetPlaceList(const std::vector<std::string>& names);
+    std::vector<std::string> GetPlayerList() const;
+    std::vector<std::string> GetPlaceList() const;
+
+    // Handlers.
+    void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);
+    void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void ListMovesClick();
+    void ActGoStartExecute();
+    void ActGoBackExecute() { StepBack(); }
+    void ActGoForwardExecute() { StepForward(); }
+    void ActGoLastExecute();
+    void MnuGuideClick();
+    void Mnu_SetTopClick();
+    void Mnu_EditBoardClick();
+    void BtnEditOKClick();
+    void BtnEditCancelClick();
+
+    TGameBoard& GetEngine() { return *Engine; }
+    const std::string& GetIniFile() const { return IniFile; }
+    const std::string& GetCurrentFile() const { return CurrentFile; }
+    const TAppletData& GetAppletData() const { return AppletData; }
+    bool GetAutoSave() const { return AutoSave; }
+    bool InEditMode() const { return EditMode; }
+    bool InProblemMode() const { return ProblemMode; }
+    int LineCount() const;
+    int LinePosition(int line) const { return LinePositions[line]; }
+
+    // Components, under the names the rest of the program uses.
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* TBNewGameCross = nullptr;
+    QToolButton* TBNewGameParalell = nullptr;
+    QToolButton* TBNewGameOriginal = nullptr;
+    QToolButton* TBChangeBoard = nullptr;
+    QToolButton* ToolButton3 = nullptr;  // open
+    QToolButton* ToolButton4 = nullptr;  // save
+    QToolButton* ToolButton6 = nullptr;  // reflect on the black line
+    QToolButton* ToolButton7 = nullptr;  // reflect on the white line
+    QToolButton* ToolButton8 = nullptr;  // turn by 180 degrees
+    QToolButton* ToolButton10 = nullptr; // go to the start
+    QToolButton* ToolButton11 = nullptr; // back
+    QToolButton* ToolButton12 = nullptr; // forward
+    QToolButton* ToolButton13 = nullptr; // go to the end
+    TImageWidget* ImageGameBoard = nullptr;
+    TCanvas ImageBoard;
+    TCanvas ImageDisc;
+    QImage ImageBmp;
+    QFrame* PanelGame = nullptr;
+    QFrame* PanelEdit = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* EditDate = nullptr;
+    QComboBox* CBPlace = nullptr;
+    QComboBox* CBPlayer0 = nullptr;
+    QComboBox* CBPlayer1 = nullptr;
+    QLabel* LabelScore0 = nullptr;
+    QLabel* LabelScore1 = nullptr;
+    QLabel* ShapeTurn = nullptr;
+    QListWidget* ListMoves = nullptr;
+    QLabel* LabelSolitaire = nullptr;
+    QGroupBox* RGColor = nullptr;
+    QGroupBox* RGTurn = nullptr;
+    QButtonGroup* RGColorItems = nullptr;
+    QButtonGroup* RGTurnItems = nullptr;
+    QPushButton* BtnEditOK = nullptr;
+    QPushButton* BtnEditCancel = nullptr;
+
+    QAction* ActNewGame = nullptr;
+    QAction* ActNewGameParalell = nullptr;
+    QAction* ActNewGameOriginal = nullptr;
+    QAction* ActLoad = nullptr;
+    QAction* ActSave = nullptr;
+    QAction* ActSaveAs = nullptr;
+    QAction* ActReflectUp = nullptr;
+    QAction* ActReflectDown = nullptr;
+    QAction* ActReflectCenter = nullptr;
+    QAction* ActGoStart = nullptr;
+    QAction* ActGoBack = nullptr;
+    QAction* ActGoForward = nullptr;
+    QAction* ActGoLast = nullptr;
+
+    QAction* MnuApplet = nullptr;
+    QAction* MnuBitMap = nullptr;
+    QAction* Mnu_Copy = nullptr;
+    QAction* Mnu_Paste = nullptr;
+    QAction* Mnu_CopyApplet = nullptr;
+    QAction* Mnu_EditBoard = nullptr;
+    QAction* MnuGuide = nullptr;
+    QAction* MnuShowFileInfo = nullptr;
+    QAction* MnuDatabase = nullptr;
+    QAction* MnuSolitare = nullptr;
+    QAction* MnuOption = nullptr;
+    QAction* Mnu_SetTop = nullptr;
+    QAction* Mnu_ReadHelp = nullptr;
+    QAction* Mnu_About = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* MenuChangeBoard = nullptr;
+    QMenu* NewGame = nullptr;
+    QMenu* ChangeBoard = nullptr;
+    QMenu* MnuExport = nullptr;
+    QMenu* Mnu_Reflect = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs = nullptr;
+    QAction* Mnu_GoStart = nullptr;
+    QAction* Mnu_GoBack = nullptr;
+    QAction* Mnu_GoForward = nullptr;
+    QAction* Mnu_GoLast = nullptr;
+
+    // Initial folders of the file dialogs.
+    std::string SaveDir, AplDir, BmpDir, LoadDir;
+
+signals:
+    // The window has closed: the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePanels();
+    void FormCreate();
+    void ApplyLayout();
+    void PanelGameResize();
+
+    // Move list.
+    void ClearMoveLines();
+    void AddLine(const std::string& text, int position);
+    void AddMoveLine(int square, int colour, int position);
+    void AddPassLine(int position);
+    void SelectLine(int line);
+    int SelectedLine() const;
+    void RemoveLinesFrom(int position);
+    int FirstLineAt(int position) const;
+    bool IsMoveLine(int line) const;
+
+    // Problem mode: the program's replies to a move of the user, and the judgement at the end.
+    void AnswerUserMove();
+    void JudgeProblemEnd();
+    bool UsersTurn() const;
+
+    bool SelectingLine = false;
+    bool EditMode = false;
+    bool ProblemMode = false;
+    bool AutoPlaying = false;
+    bool AutoSave = true;
+    int UserColor = 1;
+    int GoalColor = 1;
+    int GoalKind = -1;
+    QString SolitaireText;
+    std::unique_ptr<TGameBoard> Engine;
+    std::array<QComboBox*, 2> PlayerBoxes{};
+    std::array<QLabel*, 2> ScoreLabels{};
+    std::array<int, MaxMoveLines> LinePositions{};
+    std::string CurrentFile;
+    std::string PlayerFile, PlaceFile, AppletFile, IniFile;
+    TAppletData AppletData;
+};
+
+extern TFormBoard* FormBoard;
+
+// The date as the header field shows it: "2001/05/12(土)"; weekday 0 is Sunday.
+QString DateText(int year, int month, int day, int weekday);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Exact endgame search for the Standard 8 x 8 board.
+//
+// The search is a module of its own with one static state: a 91-cell board (rows of nine cells,
+// the ninth being the border shared by neighbouring rows), a fixed list of empty squares, a flip
+// stack, and a pool of PoolSize tree nodes. Inside the search the side to move is always 'X'; a
+// position with white to move is searched with the colours exchanged. Every value is the final
+// disc difference from X's side; squares left empty at the end count for nobody.
+//
+// The root and the deeper nodes keep their children in a stored tree whose values are bounds; an
+// O node tries to show that X cannot beat the bound it was handed, an X node that O cannot hold it.
+// Below 9 empties a plain alpha-beta in the fixed square order takes over. A static evaluation
+// only orders moves near the root. The move chosen among equal results follows from that order
+// and is part of the contract: the first one searched keeps the choice.
+//
+// Driving it: TGameBoard::FindBestMove calls Search; AbortSearch (any thread) calls RequestStop.
+// One search runs at a time.
+namespace endgame {
+
+constexpr int MaxEmpties = 20;
+constexpr int PoolSize = 15000;
+
+// Search board cells: column c (1..8) and row r (1..8) is cell r * 9 + c.
+constexpr int CellOf(int x, int y) { return (y + 1) * 9 + (x + 1); }
+constexpr int SquareOfCell(int cell) { return (cell / 9) * 8 + (cell % 9) - 9; }
+
+// Calls of the three search routines during the last search (the later fast version is
+// compared with this one on them).
+struct TSearchCounts {
+    uint64_t XNodes = 0;
+    uint64_t ONodes = 0;
+    uint64_t AlphaBetaCalls = 0;
+};
+
+// Searches the 64 squares given row by row (0 empty, 1 black, 2 white); swapColours is set when
+// white is to move. Returns the search-board cell of the chosen move, or -1 when the search was
+// stopped, ran out of nodes, or the side to move has no move.
+int Search(const int32_t* squares, bool swapColours);
+
+// Asks a running search to stop; safe from another thread. The next Search clears the request.
+void RequestStop();
+
+TSearchCounts LastSearchCounts();
+
+// Lets a test run the search with fewer nodes (1..PoolSize) to reach the pool's exhaustion.
+void SetPoolLimit(int nodes);
+int PoolLimit();
+
+// Where the board picture and the pool message go: standard output unless a caller redirects
+// them (nullptr keeps them back).
+void SetDiagnosticOutput(std::FILE* out);
+
+} // namespace endgame

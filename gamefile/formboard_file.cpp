@@ -1,0 +1,158 @@
+// The main window's game files: open, save and save as, the overwrite question of its save
+// dialogs, and what it stores when it closes.
+#include "app/formboard.h"
+#include "engine/gameboard.h"
+#include "gamefile/datafiles.h"
+#include "gamefile/fileio.h"
+#include "gamefile/gamerecord.h"
+#include "platform/dialogs.h"
+#include "platform/sjisconv.h"
+#include "settings/settings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+const QString GameFilter = QStringLiteral("棋譜ﾌｧｲﾙ(*.vgr)|*.vgr");
+const char* const GameExt = "vgr";
+
+std::vector<std::string> Items(const QComboBox* box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(ToSjis(box->itemText(i)));
+    return items;
+}
+
+// Replaces the items and keeps the text typed in the box.
+void SetItems(QComboBox* box, const std::vector<std::string>& items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    for (const auto& item : items) box->addItem(FromSjis(item));
+    box->setEditText(text);
+}
+
+void Warn(QWidget* owner, const QString& text)
+{
+    AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok, owner);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+std::vector<std::string> TFormBoard::GetPlayerList() const { return Items(CBPlayer0); }
+std::vector<std::string> TFormBoard::GetPlaceList() const { return Items(CBPlace); }
+
+void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
+{
+    SetItems(CBPlayer0, names);
+    SetItems(CBPlayer1, names);
+}
+
+void TFormBoard::SetPlaceList(const std::vector<std::string>& names) { SetItems(CBPlace, names); }
+
+bool TFormBoard::SaveGame(const std::string& path)
+{
+    GameHeaderTexts texts{ToSjis(EditDate->text()), ToSjis(CBPlace->currentText()),
+                          ToSjis(CBPlayer0->currentText()), ToSjis(CBPlayer1->currentText())};
+    if (!WriteGameFile(path, *Engine, texts)) return false;
+    SaveDir = FolderOfPath(path);
+    CurrentFile = path;
+    if (AutoSave) {
+        std::vector<std::string> places = GetPlaceList(), players = GetPlayerList();
+        MoveSavedNamesToTop(places, players, texts);
+        SetPlaceList(places);
+        SetPlayerList(players);
+        CBPlace->setEditText(FromSjis(texts.PlaceText));
+        CBPlayer0->setEditText(FromSjis(texts.BlackName));
+        CBPlayer1->setEditText(FromSjis(texts.WhiteName));
+    }
+    return true;
+}
+
+bool TFormBoard::LoadGame(const std::string& path)
+{
+    GameRecordFile record;
+    if (!ReadGameFile(path, record)) return false;
+    if (EditMode) LeaveEditMode();
+    ApplyGameRecord(record, *Engine);
+    EditDate->setText(FromSjis(record.Texts.DateText));
+    CBPlace->setEditText(FromSjis(record.Texts.PlaceText));
+    CBPlayer0->setEditText(FromSjis(record.Texts.BlackName));
+    CBPlayer1->setEditText(FromSjis(record.Texts.WhiteName));
+    RebuildView();
+    Redraw();
+    LoadDir = FolderOfPath(path);
+    CurrentFile = path;
+    return true;
+}
+
+bool TFormBoard::ConfirmOverwrite(const std::string& chosen, const std::string& defaultExt)
+{
+    std::string path = chosen;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') == std::string::npos && !defaultExt.empty()) path += "." + defaultExt;
+    if (!FileExists(path)) return true;
+    const QString text = FromNativePath(path) +
+                         QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
+    return AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning,
+                                   MsgButtons::YesNo, this) != MsgResult::No;
+}
+
+void TFormBoard::ActLoadExecute()
+{
+    FileDialogOptions options;
+    options.Filter = GameFilter;
+    options.DefaultExt = GameExt;
+    options.InitialDir = LoadDir;
+    // OpenDialog1CanClose: only a file that exists may be chosen.
+    options.CanClose = [](const std::string& path) { return FileExists(path); };
+    const auto path = AppDialogs().OpenFile(options, this);
+    if (!path) return;
+    if (!LoadGame(*path)) Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+}
+
+void TFormBoard::ActSaveAsExecute()
+{
+    FileDialogOptions options;
+    options.Filter = GameFilter;
+    options.DefaultExt = GameExt;
+    options.InitialDir = SaveDir;
+    // SaveDialog1CanClose.
+    options.CanClose = [this](const std::string& path) { return ConfirmOverwrite(path, GameExt); };
+    const auto path = AppDialogs().SaveFile(options, this);
+    if (!path) return;
+    if (!SaveGame(*path)) Warn(this, QStringLiteral("ファイルにアクセスできません"));
+}
+
+void TFormBoard::ActSaveExecute()
+{
+    if (CurrentFile.empty()) {
+        ActSaveAsExecute();
+        return;
+    }
+    if (!SaveGame(CurrentFile)) Warn(this, QStringLiteral("ファイルにアクセスできません"));
+}
+
+void TFormBoard::SaveAtClose()
+{
+    // A program folder that cannot be written loses these silently; the program still closes.
+    SaveNameList(PlaceFile, GetPlaceList());
+    SaveNameList(PlayerFile, GetPlayerList());
+    settings::AutoSaveData.Write(IniFile, AutoSave);
+    settings::Guide.Write(IniFile, Engine->GetGuide());
+    settings::BoardColor.Write(IniFile, Engine->GetBoardColor());
+    settings::LoadDir.Write(IniFile, LoadDir);
+    settings::SaveDir.Write(IniFile, SaveDir);
+    settings::AplDir.Write(IniFile, AplDir);
+    settings::BmpDir.Write(IniFile, BmpDir);
+}

@@ -1,0 +1,10 @@
+#include "gamefile/formfileinfo.h"
+
+TFormFileInfo* FormFileInfo = nullptr;
+
+TFormFileInfo::TFormFileInfo(QWidget* parent) : QWidget(parent)
+{
+    setWindowFlag(Qt::Window);
+    setObjectName("FormFileInfo");
+    setWindowTitle(QStringLiteral("ファイル情報"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every key of "velmora.ini", declared once with its section, form and default, and read and
+// written only through these declarations. Each read goes to the file and each write changes it
+// at once (see platform/profile.h); a write that fails is ignored by the callers that say so.
+namespace settings {
+
+// An integer, written as decimal text.
+struct IntSetting {
+    std::string_view Section, Key;
+    int Default;
+    int Read(const std::string& iniFile) const;
+    bool Write(const std::string& iniFile, int value) const;
+};
+
+// An integer that is on when not 0, written as "1" or "0".
+struct FlagSetting {
+    std::string_view Section, Key;
+    bool Default;
+    bool Read(const std::string& iniFile) const;
+    bool Write(const std::string& iniFile, bool on) const;
+};
+
+// A text of at most 255 bytes. A default of its own, or, for folders and paths that depend on
+// where the program lives, one the caller hands over.
+struct TextSetting {
+    std::string_view Section, Key;
+    std::string_view Default;
+    std::string Read(const std::string& iniFile) const { return Read(iniFile, Default); }
+    std::string Read(const std::string& iniFile, std::string_view defaultText) const;
+    bool Write(const std::string& iniFile, std::string_view value) const;
+};
+
+inline constexpr FlagSetting AutoSaveData{"Option", "AutoSaveData", true};
+inline constexpr FlagSetting Guide{"Option", "Guide", true};
+inline constexpr IntSetting BoardColor{"Option", "BoardColor", 16750848};
+
+// Folders of the file dialogs; their default is the program's folder.
+inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};
+inline constexpr TextSetting SaveDir{"File", "SaveDir", ""};
+inline constexpr TextSetting AplDir{"File", "AplDir", ""};
+inline constexpr TextSetting BmpDir{"File", "BmpDir", ""};
+
+inline constexpr IntSetting AppletVersion{"Applet", "Version", 1};
+inline constexpr IntSetting AppletMode{"Applet", "Mode", 1};
+inline constexpr IntSetting AppletSWait{"Applet", "SWait", 1500};
+inline constexpr IntSetting AppletEWait{"Applet", "EWait", 2000};
+inline constexpr IntSetting AppletPWait{"Applet", "PWait", 1000};
+inline constexpr IntSetting AppletTWait{"Applet", "TWait", 100};
+inline constexpr IntSetting AppletFWait{"Applet", "FWait", 50};
+inline constexpr IntSetting AppletNumber{"Applet", "Number", 3};
+inline constexpr TextSetting AppletBDColor{"Applet", "BDColor", "00e000"};
+inline constexpr TextSetting AppletBGColor{"Applet", "BGColor", "ffc800"};
+inline constexpr TextSetting AppletAHColor{"Applet", "AHColor", "0000ff"};
+
+// Folder of the game database, written with a trailing separator; default the program's folder.
+inline constexpr TextSetting DataDir{"Database", "DataDir", ""};
+
+// The problem window; "SolFile" defaults to "vprob.db" in the program's folder.
+inline constexpr TextSetting SolFile{"Solitaire", "SolFile", ""};
+inline constexpr IntSetting SolEmpty{"Solitaire", "Empty", 8};
+inline constexpr IntSetting SolSelect{"Solitaire", "Select", 0};
+
+} // namespace settings

@@ -1,0 +1,200 @@
+#include "app/formboard.h"
+#include "engine/gameboard.h"
+#include "platform/imagewidget.h"
+#include "tests/engine/board_fixtures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A main window whose program folder is a fresh temporary folder.
+class FormBoardTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TFormBoard> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("VELMORA_PROGRAM_DIR", dir.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("VELMORA_PROGRAM_DIR"); }
+
+    void WriteIni(const QByteArray& text)
+    {
+        QFile f(dir.filePath("velmora.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    TFormBoard& Form()
+    {
+        if (!form) form = std::make_unique<TFormBoard>();
+        return *form;
+    }
+    QStringList Lines()
+    {
+        QStringList lines;
+        for (int i = 0; i < Form().ListMoves->count(); ++i)
+            lines << Form().ListMoves->item(i)->text();
+        return lines;
+    }
+};
+
+TEST_F(FormBoardTest, StartsWithAStandardCrossGameAndDefaults)
+{
+    TFormBoard& f = Form();
+    EXPECT_EQ(f.windowTitle(), "Velmora");
+    EXPECT_EQ(f.GetEngine().GetVariant(), 0);
+    EXPECT_EQ(f.GetEngine().GetSetup(), 0);
+    EXPECT_EQ(f.ImageGameBoard->width(), 281);
+    EXPECT_EQ(f.ImageGameBoard->height(), 281);
+    EXPECT_EQ(Lines(), QStringList{"開始"});
+    EXPECT_EQ(f.ListMoves->currentRow(), 0);
+    EXPECT_EQ(f.LabelScore0->text(), "2");
+    EXPECT_EQ(f.LabelScore1->text(), "2");
+    EXPECT_TRUE(f.MnuGuide->isChecked());
+    EXPECT_TRUE(f.GetEngine().GetGuide());
+    EXPECT_EQ(f.GetEngine().GetBoardColor(), 0xFF9900);
+    EXPECT_TRUE(f.GetAutoSave());
+    EXPECT_EQ(f.LoadDir, dir.path().toStdString());
+    EXPECT_EQ(f.SaveDir, dir.path().toStdString());
+    EXPECT_EQ(f.CBPlayer0->count(), 1);
+    EXPECT_EQ(f.CBPlayer1->count(), 1);
+    EXPECT_EQ(f.CBPlace->count(), 1);
+    EXPECT_EQ(f.CBPlace->itemText(0), "");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2}\\([日月火水木金土]\\)$")
+                    .match(f.EditDate->text())
+                    .hasMatch())
+        << f.EditDate->text().toStdString();
+    // Black to move: the marker stands left of "黒".
+    EXPECT_EQ(f.ShapeTurn->x() + f.ShapeTurn->width(), f.Label1->x());
+}
+
+TEST_F(FormBoardTest, ReadsItsSettings)
+{
+    WriteIni("[Option]\r\nGuide=0\r\nBoardColor=255\r\nAutoSaveData=0\r\n[File]\r\nLoadDir=/tmp/"
+             "games\r\n");
+    TFormBoard& f = Form();
+    EXPECT_FALSE(f.MnuGuide->isChecked());
+    EXPECT_EQ(f.GetEngine().GetBoardColor(), 255);
+    EXPECT_FALSE(f.GetAutoSave());
+    EXPECT_EQ(f.LoadDir, "/tmp/games");
+    // The playing area shows the colour read.
+    EXPECT_EQ(f.ImageGameBoard->Canvas.Pixel(28 + 5, 28 + 5), 255);
+}
+
+TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
+{
+    TFormBoard& f = Form();
+    const struct {
+        int variant, image;
+    } cases[] = {{1, 337}, {2, 337}, {0, 281}};
+    for (const auto& c : cases) {
+        f.StartNewGame(c.variant, 0);
+        EXPECT_EQ(f.ImageGameBoard->width(), c.image);
+        EXPECT_EQ(f.ImageGameBoard->height(), c.image);
+        EXPECT_EQ(f.PanelGame->x(), 8 + c.image + 8);
+        EXPECT_EQ(f.PanelGame->y() + f.PanelGame->height(), 36 + c.image);
+        EXPECT_EQ(f.PanelEdit->x(), f.PanelGame->x());
+        EXPECT_EQ(f.ListMoves->y() + f.ListMoves->height(), f.PanelGame->height());
+        EXPECT_EQ(f.centralWidget()->width(), f.PanelGame->x() + 153 + 8);
+        EXPECT_EQ(f.centralWidget()->height(), 36 + c.image + 8);
+    }
+}
+
+TEST_F(FormBoardTest, BoardImageAndSquareAtAgree)
+{
+    TFormBoard& f = Form();
+    const TCanvas& image = f.ImageGameBoard->Canvas;
+    // Centre of E4 (black) and D4 (white) in the drawn image.
+    EXPECT_EQ(f.GetEngine().SquareAt(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 28);
+    EXPECT_EQ(image.Pixel(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 0);
+    EXPECT_EQ(image.Pixel(28 + 3 * 28 + 14, 28 + 3 * 28 + 14), 0xFFFFFF);
+    EXPECT_EQ(f.GetEngine().SquareAt(10, 10), -1);
+    EXPECT_EQ(f.GetEngine().SquareAt(28 + 8 * 28 + 2, 40), -1);
+}
+
+TEST_F(FormBoardTest, RebuildViewListsMovesAndPassesAndSetsTheAppletCommands)
+{
+    TFormBoard& f = Form();
+    TGameBoard& e = f.GetEngine();
+    const auto cells = fixtures::Cells(".OX....."
+                                       "........"
+                                       "........"
+                                       "........"
+                                       "........"
+                                       "......OX"
+                                       "........"
+                                       "........");
+    e.LoadBoard(0, cells.data(), 1);
+    e.PlayMove(0, 0, 1);
+    e.PlayMove(5, 5, 1);
+    f.RebuildView();
+    EXPECT_EQ(Lines(), (QStringList{"開始", " 1: A1", " 2:パス", " 3: F6"}));
+    EXPECT_EQ(f.LinePosition(2), 1);
+    EXPECT_EQ(f.ListMoves->currentRow(), 3);
+    EXPECT_TRUE(f.MnuApplet->isEnabled());
+
+    const struct {
+        int variant, setup;
+        bool applet;
+    } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {1, 0, false}, {2, 1, false}};
+    for (const auto& c : cases) {
+        f.StartNewGame(c.variant, c.setup);
+        EXPECT_EQ(f.MnuApplet->isEnabled(), c.applet);
+        EXPECT_EQ(f.Mnu_CopyApplet->isEnabled(), c.applet);
+    }
+}
+
+TEST(DateText, ShowsTheWeekday)
+{
+    EXPECT_EQ(DateText(2001, 5, 12, 6), "2001/05/12(土)");
+    EXPECT_EQ(DateText(2026, 12, 27, 0), "2026/12/27(日)");
+}
+
+TEST_F(FormBoardTest, EveryMenuItemHasItsCaption)
+{
+    TFormBoard& f = Form();
+    const struct {
+        const char* name;
+        const char* caption;
+    } items[] = {
+        {"NewGameCross", "クロス(&C)"},
+        {"N10x10Oct", "オクト(&O)"},
+        {"Open1", "開く(&O)"},
+        {"SaveAs", "名前を付けて保存(&A)"},
+        {"MnuBitMap", "ビットマップ(&B)"},
+        {"Exit1", "終了(&X)"},
+        {"Mnu_Paste", "棋譜を貼り付け(&P)"},
+        {"Mnu_GoBack", "１手戻す(&B)"},
+        {"Mnu_ReflectUp", "／"},
+        {"Mnu_EditBoard", "盤の編集(&E)"},
+        {"MnuSolitare", "終盤問題(&S)"},
+        {"Mnu_SetTop", "常に手前に表示(&T)"},
+        {"Mnu_ReadHelp", "ヘルプ(&H)"},
+        {"Mnu_About", "バージョン情報(&A)"},
+        {"Ch10x10", "パーフェクト(&P)"},
+    };
+    for (const auto& item : items) {
+        auto* a = f.findChild<QAction*>(item.name);
+        ASSERT_NE(a, nullptr) << item.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(item.caption)) << item.name;
+    }
+    EXPECT_EQ(f.findChild<QAction*>("Mnu_GoBack")->shortcut(), QKeySequence("Ctrl+B"));
+    EXPECT_EQ(f.findChild<QAction*>("Mnu_GoForward")->shortcut(), QKeySequence("Ctrl+F"));
+    EXPECT_EQ(f.ActGoStart->toolTip(), "最初の局面へ");
+}
+
+} // namespace

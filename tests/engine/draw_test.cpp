@@ -1,0 +1,260 @@
+#include "engine/gameboard.h"
+#include "platform/canvas.h"
+#include "tests/engine/board_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using fixtures::Play;
+using fixtures::Sq;
+
+namespace {
+
+constexpr int32_t BoardBlue = 0xFF9900;
+constexpr int32_t Margin = 0xCCFFFF;
+constexpr int32_t Corner = 0x660000;
+constexpr int32_t Red = 0x0000FF;
+
+// An engine with the main window's geometry and its rendered panels and sprites.
+struct Drawn {
+    TGameBoard engine;
+    TCanvas panels{3 * 337, 337};
+    TCanvas sprites{3 * 28, 2 * 28};
+    TCanvas view;
+
+    explicit Drawn(int variant, int setup = 0, int cell = 28)
+    {
+        engine.SetMargins(cell, cell);
+        engine.SetCellSize(cell, cell);
+        sprites.SetSize(3 * cell, 2 * cell);
+        Render();
+        engine.SetImages(&panels, &sprites);
+        engine.NewGame(variant, setup);
+        const int n = engine.GetWidth();
+        view.SetSize(n * cell + 2 * cell + 1, n * cell + 2 * cell + 1);
+    }
+    void Render()
+    {
+        for (int v = 0; v < 3; ++v) engine.DrawBoardBackground(panels, v, v * 337, 0);
+        engine.DrawDiscSprites(sprites);
+    }
+    // Centre pixel of a square in the view.
+    int32_t Centre(int square, int cell = 28) const
+    {
+        const int n = engine.GetWidth();
+        return view.Pixel(cell + (square % n) * cell + cell / 2,
+                          cell + (square / n) * cell + cell / 2);
+    }
+};
+
+} // namespace
+
+TEST(Canvas, RectanglesLeaveOutTheirRightAndBottomEdges)
+{
+    TCanvas c(10, 10);
+    c.SetBrushColor(0x00FF00);
+    c.SetPenColor(0x0000FF);
+    c.Rectangle(2, 3, 7, 8);
+    EXPECT_EQ(c.Pixel(2, 3), 0x0000FF); // outline
+    EXPECT_EQ(c.Pixel(6, 7), 0x0000FF); // last covered pixel, on the outline
+    EXPECT_EQ(c.Pixel(4, 5), 0x00FF00); // interior
+    EXPECT_EQ(c.Pixel(7, 5), 0xFFFFFF); // right edge excluded
+    EXPECT_EQ(c.Pixel(4, 8), 0xFFFFFF); // bottom edge excluded
+    EXPECT_EQ(c.Pixel(1, 3), 0xFFFFFF);
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPoint)
+{
+    TCanvas c(10, 10);
+    c.SetPenColor(0);
+    c.Line(1, 4, 6, 4);
+    EXPECT_EQ(c.Pixel(1, 4), 0);
+    EXPECT_EQ(c.Pixel(5, 4), 0);
+    EXPECT_EQ(c.Pixel(6, 4), 0xFFFFFF);
+}
+
+TEST(Canvas, EllipseStaysInItsBoxAndIsSymmetric)
+{
+    TCanvas c(30, 30);
+    c.SetBrushColor(0x123456);
+    c.SetPenColor(0);
+    c.Ellipse(3, 3, 25, 25); // radius 11 around (14, 14)
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool painted = c.Pixel(x, y) != 0xFFFFFF;
+            if (x < 3 || x >= 25 || y < 3 || y >= 25) {
+                EXPECT_FALSE(painted) << x << "," << y;
+            } else {
+                EXPECT_EQ(painted, c.Pixel(27 - x, y) != 0xFFFFFF) << x << "," << y;
+                EXPECT_EQ(painted, c.Pixel(x, 27 - y) != 0xFFFFFF) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(c.Pixel(14, 14), 0x123456);
+    EXPECT_EQ(c.Pixel(3, 14), 0);  // leftmost column of the outline
+    EXPECT_EQ(c.Pixel(24, 14), 0); // rightmost
+}
+
+TEST(Canvas, AndThenXorStampingKeepsTheBackgroundOutsideTheShape)
+{
+    Drawn d(0);
+    TCanvas target(28, 28);
+    target.SetBrushColor(0x336699);
+    target.SetPenColor(0x336699);
+    target.Rectangle(0, 0, 28, 28);
+    target.CopyRect(0, 0, 28, 28, d.sprites, 28, 28, TCanvas::RasterOp::And);
+    target.CopyRect(0, 0, 28, 28, d.sprites, 28, 0, TCanvas::RasterOp::Xor);
+    int disc = 0;
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 28; ++x) {
+            const int32_t mask = d.sprites.Pixel(28 + x, 28 + y);
+            if (mask == 0xFFFFFF) {
+                EXPECT_EQ(target.Pixel(x, y), 0x336699) << x << "," << y;
+            } else {
+                ++disc;
+                EXPECT_EQ(target.Pixel(x, y), 0) << x << "," << y; // black disc, black rim
+            }
+        }
+    EXPECT_GT(disc, 300); // about pi * 11 * 11
+}
+
+TEST(Draw, StandardCrossStart)
+{
+    Drawn d(0);
+    d.engine.Draw(d.view);
+    EXPECT_EQ(d.view.Width(), 281);
+    // Panel margin, playing area, grid line.
+    EXPECT_EQ(d.view.Pixel(5, 5), Margin);
+    EXPECT_EQ(d.view.Pixel(28 + 5, 28 + 5), BoardBlue);
+    EXPECT_EQ(d.view.Pixel(28 + 28, 28 + 14), 0);
+    EXPECT_EQ(d.view.Pixel(28, 28), 0);            // outline of the playing area
+    EXPECT_EQ(d.view.Pixel(28 + 224, 28 + 10), 0); // right edge, inclusive of the + 1
+    // The four centre discs, radius 11.
+    const struct {
+        const char* square;
+        int32_t colour;
+    } discs[] = {{"D4", 0xFFFFFF}, {"E4", 0}, {"D5", 0}, {"E5", 0xFFFFFF}};
+    for (const auto& disc : discs) {
+        const int s = Sq(disc.square);
+        EXPECT_EQ(d.Centre(s), disc.colour) << disc.square;
+        const int cx = 28 + (s % 8) * 28 + 14, cy = 28 + (s / 8) * 28 + 14;
+        EXPECT_EQ(d.view.Pixel(cx - 11, cy), 0) << disc.square;         // rim
+        EXPECT_EQ(d.view.Pixel(cx - 12, cy), BoardBlue) << disc.square; // outside
+        EXPECT_EQ(d.view.Pixel(cx + 11, cy), BoardBlue) << disc.square;
+    }
+    // Labels: dark pixels in the strip above column A and left of row 1.
+    auto hasInk = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (d.view.Pixel(x, y) != Margin) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasInk(28, 0, 56, 24));
+    EXPECT_TRUE(hasInk(0, 28, 27, 56));
+    EXPECT_FALSE(hasInk(0, 0, 27, 27)); // the corner has no label
+}
+
+TEST(Draw, GuideMarksTheLegalSquaresOrTheCentreWhilePlacing)
+{
+    for (int setup : {0, 2}) {
+        Drawn d(1, setup);
+        d.engine.SetGuide(true);
+        d.engine.Draw(d.view);
+        for (int s = 0; s < 100; ++s) {
+            const int x = s % 10, y = s / 10;
+            const bool expected =
+                setup == 0 ? d.engine.CanPlay(x, y, 1) : (x >= 4 && x <= 5 && y >= 4 && y <= 5);
+            EXPECT_EQ(d.Centre(s) == Red, expected) << setup << " " << s;
+        }
+        d.engine.SetGuide(false);
+        d.engine.Draw(d.view);
+        for (int s = 0; s < 100; ++s) EXPECT_NE(d.Centre(s), Red);
+    }
+}
+
+TEST(Draw, OctoCornersAreFilledAndNeverMarked)
+{
+    Drawn d(2);
+    d.engine.SetGuide(true);
+    d.engine.Draw(d.view);
+    for (int s : {0, 1, 10, 8, 9, 19, 80, 90, 91, 89, 98, 99}) EXPECT_EQ(d.Centre(s), Corner) << s;
+    EXPECT_EQ(d.Centre(2), BoardBlue);
+}
+
+TEST(Draw, EditModeShowsTheEditBoardWithoutGuides)
+{
+    Drawn d(0);
+    d.engine.SetGuide(true);
+    d.engine.BeginEdit();
+    d.engine.SetEditCell(0, 0, 1);
+    d.engine.SetEditCell(3, 3, 0);
+    d.engine.Draw(d.view);
+    EXPECT_EQ(d.Centre(0), 0);
+    EXPECT_EQ(d.Centre(Sq("D4")), BoardBlue);
+    EXPECT_EQ(d.Centre(Sq("F5")), BoardBlue); // a legal square, but no guide in edit mode
+}
+
+TEST(Draw, NumberedShowsLaterMovesWithTheirNumbers)
+{
+    Drawn d(0);
+    for (const char* m : {"F5", "D6", "C3"}) ASSERT_GT(Play(d.engine, m), 0);
+    d.engine.GoToMove(1);
+    d.engine.DrawNumbered(d.view);
+    // F5 is already on the board; D6 (white) and C3 (black) are stamped on top with numbers.
+    auto ink = [&](int square, int32_t colour) {
+        int n = 0;
+        const int x0 = 28 + (square % 8) * 28, y0 = 28 + (square / 8) * 28;
+        for (int y = y0 + 4; y < y0 + 24; ++y)
+            for (int x = x0 + 4; x < x0 + 24; ++x) n += d.view.Pixel(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(ink(Sq("D6"), 0), 10);        // black digits on the white disc
+    EXPECT_GT(ink(Sq("C3"), 0xFFFFFF), 10); // white digits on the black disc
+    EXPECT_EQ(ink(Sq("F5"), 0xFFFFFF), 0);  // the move shown is not numbered
+}
+
+TEST(Draw, HundredthMoveShowsItsNumberInFull)
+{
+    Drawn d(1, 2);
+    // Random games from the Original start on the Perfect board until one fills all 100 squares.
+    std::mt19937 rng(7);
+    for (int tries = 0; tries < 200 && d.engine.GetMoveCount() < 100; ++tries) {
+        d.engine.NewGame(1, 2);
+        while (!d.engine.IsGameOver()) {
+            std::vector<int> legal;
+            for (int s = 0; s < 100; ++s)
+                if (d.engine.GetCurrent() < 4
+                        ? (s / 10 >= 4 && s / 10 <= 5 && s % 10 >= 4 && s % 10 <= 5 &&
+                           d.engine.CellAt(d.engine.GetCurrent(), s % 10, s / 10) == 0)
+                        : d.engine.CanPlay(s % 10, s / 10, d.engine.SideToMove()))
+                    legal.push_back(s);
+            const int s = legal[rng() % legal.size()];
+            ASSERT_GT(d.engine.PlayMove(s % 10, s / 10, d.engine.SideToMove()), 0);
+        }
+    }
+    ASSERT_EQ(d.engine.GetMoveCount(), 100);
+    d.engine.GoToMove(0);
+    d.engine.DrawNumbered(d.view);
+    const int last = d.engine.MoveAt(99);
+    const int x0 = 28 + (last % 10) * 28, y0 = 28 + (last / 10) * 28;
+    int left = 28, right = 0;
+    const int32_t ink = d.engine.SideToMoveAt(99) == 1 ? 0xFFFFFF : 0;
+    // Inside the rim only, so the disc's outline is not taken for a digit.
+    for (int y = y0; y < y0 + 28; ++y)
+        for (int x = x0; x < x0 + 28; ++x) {
+            const int dx = x - x0 - 14, dy = y - y0 - 14;
+            if (dx * dx + dy * dy < 81 && d.view.Pixel(x, y) == ink)
+                left = std::min(left, x - x0), right = std::max(right, x - x0);
+        }
+    EXPECT_GT(right - left, 12); // three digits, not one
+}
+
+TEST(Draw, NewBoardColourReachesAllThreePanels)
+{
+    Drawn d(0);
+    d.engine.SetBoardColor(0x00AA00);
+    d.Render();
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(d.panels.Pixel(v * 337 + 28 + 30, 28 + 40), 0x00AA00) << v;
+}
