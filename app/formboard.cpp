@@ -439,24 +439,26 @@ void TFormBoard::CreatePanels()
         box->setFont(fieldFont);
         items = new QButtonGroup(box);
         auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(8, 4, 8, 4);
+        layout->setSpacing(2);
         for (int i = 0; i < captions.size(); ++i) {
             auto* b = new QRadioButton(captions[i], box);
             layout->addWidget(b);
             items->addButton(b, i);
         }
         items->button(0)->setChecked(true);
-        box->setGeometry(0, y, PanelWidth, 26 + 24 * int(captions.size()));
+        box->setGeometry(0, y, PanelWidth, 34 + 26 * int(captions.size()));
     };
     radioGroup(RGColor, RGColorItems, "RGColor", QStringLiteral("石"),
                {QStringLiteral("空き"), QStringLiteral("黒石"), QStringLiteral("白石")}, 0);
     radioGroup(RGTurn, RGTurnItems, "RGTurn", QStringLiteral("次の手"),
-               {QStringLiteral("黒番"), QStringLiteral("白番")}, 110);
+               {QStringLiteral("黒番"), QStringLiteral("白番")}, 122);
     BtnEditOK = new QPushButton(QStringLiteral("OK"), PanelEdit);
     BtnEditOK->setObjectName("BtnEditOK");
-    BtnEditOK->setGeometry(0, 200, 72, 26);
+    BtnEditOK->setGeometry(0, 222, 72, 26);
     BtnEditCancel = new QPushButton(QStringLiteral("キャンセル"), PanelEdit);
     BtnEditCancel->setObjectName("BtnEditCancel");
-    BtnEditCancel->setGeometry(80, 200, 72, 26);
+    BtnEditCancel->setGeometry(80, 222, 72, 26);
     connect(BtnEditOK, &QPushButton::clicked, this, &TFormBoard::BtnEditOKClick);
     connect(BtnEditCancel, &QPushButton::clicked, this, &TFormBoard::BtnEditCancelClick);
 
