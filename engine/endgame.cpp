@@ -81,7 +81,10 @@ constexpr TSquareTable FrontierPenalty = {
     0,  18, 14, 16, 16, 14, 18, 0,  //
 };
 
-int TableAt(const TSquareTable& table, int cell) { return table[SquareOfCell(cell)]; }
+int TableAt(const TSquareTable& table, int cell)
+{
+    return table[SquareOfCell(cell)];
+}
 
 // Lines scanned by the evaluation: first cell, step and weight.
 struct TLine {
@@ -117,8 +120,8 @@ constexpr TCorner Corners[4] = {{10, 1, 9}, {73, 1, -9}, {17, -1, 9}, {80, -1, -
 constexpr int NeighbourSides[4] = {-9, -1, 1, 9};
 constexpr int NeighbourDiagonals[4] = {-10, -8, 8, 10};
 
-// Room on the flip stack for the longest line: each move pushes its flips (at most 3 x 6 on an
-// 8 x 8 board, bounded here by 8 x 6), its square and its count.
+// Room on the flip stack for the longest line: each move pushes its flips (at most six in each of
+// eight directions), its square and its count.
 constexpr int MaxFlipsPerMove = 8 * 6;
 constexpr int FlipStackSize = OrderLength * (MaxFlipsPerMove + 2);
 
@@ -134,7 +137,7 @@ struct TPoolExhausted {};
 
 class TSearch {
 public:
-    int Run(const int32_t* squares, bool swapColours);
+    int Search(const int32_t* squares, bool swapColours);
 
     std::atomic<int> Stop{0};
     TSearchCounts Counts;
@@ -210,12 +213,21 @@ private:
 
 TSearch Instance;
 
-char Opponent(char me) { return me == XDisc ? ODisc : XDisc; }
+char Opponent(char me)
+{
+    return me == XDisc ? ODisc : XDisc;
+}
 
 // Disc difference sign of a colour's moves: X's raise the score, O's lower it.
-int ScoreSign(char me) { return me == XDisc ? 1 : -1; }
+int ScoreSign(char me)
+{
+    return me == XDisc ? 1 : -1;
+}
 
-void Add(int8_t* cells, int p, int amount) { cells[p] = static_cast<int8_t>(cells[p] + amount); }
+void Add(int8_t* cells, int p, int amount)
+{
+    cells[p] = static_cast<int8_t>(cells[p] + amount);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Board
@@ -451,7 +463,7 @@ void TSearch::CutChildren(TNode* node, int bound)
 // ---------------------------------------------------------------------------------------------
 // Searches
 
-int TSearch::Run(const int32_t* squares, bool swapColours)
+int TSearch::Search(const int32_t* squares, bool swapColours)
 {
     Stop.store(0);
     Counts = TSearchCounts{};
@@ -559,8 +571,7 @@ int TSearch::SearchX(TNode* node, int e, int beta)
     ++Counts.XNodes;
     if (e <= 0) return node->Value = Score;
     if (e <= 8)
-        return node->Value =
-                   AlphaBeta(XDisc, e, node->Value, beta, node->Square != PassSquare);
+        return node->Value = AlphaBeta(XDisc, e, node->Value, beta, node->Square != PassSquare);
     if (!node->FirstChild) {
         GenerateChildren(node, XDisc);
         if (node->FirstChild->Square == PassSquare && node->Square == PassSquare)
@@ -899,16 +910,28 @@ int TSearch::Evaluate()
 
 int Search(const int32_t* squares, bool swapColours)
 {
-    return Instance.Run(squares, swapColours);
+    return Instance.Search(squares, swapColours);
 }
 
-void RequestStop() { Instance.Stop.store(1); }
+void RequestStop()
+{
+    Instance.Stop.store(1);
+}
 
-TSearchCounts LastSearchCounts() { return Instance.Counts; }
+TSearchCounts LastSearchCounts()
+{
+    return Instance.Counts;
+}
 
-void SetPoolLimit(int nodes) { Instance.Limit = std::clamp(nodes, 1, PoolSize); }
+void SetPoolLimit(int nodes)
+{
+    Instance.Limit = std::clamp(nodes, 1, PoolSize);
+}
 
-int PoolLimit() { return Instance.Limit; }
+int PoolLimit()
+{
+    return Instance.Limit;
+}
 
 void SetDiagnosticOutput(std::FILE* out)
 {
@@ -925,4 +948,7 @@ int TGameBoard::FindBestMove()
     return cell < 0 ? -1 : endgame::SquareOfCell(cell);
 }
 
-void TGameBoard::AbortSearch() { endgame::RequestStop(); }
+void TGameBoard::AbortSearch()
+{
+    endgame::RequestStop();
+}

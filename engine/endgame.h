@@ -25,8 +25,14 @@ constexpr int MaxEmpties = 20;
 constexpr int PoolSize = 15000;
 
 // Search board cells: column c (1..8) and row r (1..8) is cell r * 9 + c.
-constexpr int CellOf(int x, int y) { return (y + 1) * 9 + (x + 1); }
-constexpr int SquareOfCell(int cell) { return (cell / 9) * 8 + (cell % 9) - 9; }
+constexpr int CellOf(int x, int y)
+{
+    return (y + 1) * 9 + (x + 1);
+}
+constexpr int SquareOfCell(int cell)
+{
+    return (cell / 9) * 8 + (cell % 9) - 9;
+}
 
 // Calls of the three search routines during the last search (the later fast version is
 // compared with this one on them).
