@@ -242,7 +242,9 @@ void TFormBoard::CreateMenus()
 
     QMenu* edit = SubMenu(this, "Mnu_Edit", QStringLiteral("編集(&E)"));
     Mnu_Copy = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
+    connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
+    connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
     edit->addSeparator();

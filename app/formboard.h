@@ -87,6 +87,10 @@ public:
     std::vector<std::string> GetPlayerList() const;
     std::vector<std::string> GetPlaceList() const;
 
+    // Transcripts.
+    void Mnu_CopyClick();
+    void Mnu_PasteClick();
+
     // Handlers.
     void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);
     void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int x, int y);
