@@ -233,7 +233,9 @@ void TFormBoard::CreateMenus()
     SaveAs = BoundItem(file, "SaveAs", ActSaveAs->text(), ActSaveAs);
     MnuExport = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
     MnuApplet = Item(MnuExport, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
+    connect(MnuApplet, &QAction::triggered, this, &TFormBoard::MnuAppletClick);
     MnuBitMap = Item(MnuExport, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
+    connect(MnuBitMap, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
     file->addMenu(MnuExport);
     file->addSeparator();
     Exit1 = Item(file, "Exit1", QStringLiteral("終了(&X)"));
@@ -247,6 +249,7 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
+    connect(Mnu_CopyApplet, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
     edit->addSeparator();
     Mnu_GoStart = BoundItem(edit, "Mnu_GoStart", ActGoStart->text(), ActGoStart);
     Mnu_GoBack = BoundItem(edit, "Mnu_GoBack", ActGoBack->text(), ActGoBack);

@@ -2,6 +2,7 @@
 
 #include "app/movelines.h"
 #include "platform/canvas.h"
+#include "settings/appletsettings.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -28,20 +29,6 @@ class QToolBar;
 class QToolButton;
 class TGameBoard;
 class TImageWidget;
-
-// Settings of the replay applet export, kept by the main window and edited in the options dialog;
-// their defaults come with their declarations in settings/settings.h.
-struct TAppletData {
-    int Version = 0;
-    int Mode = 0;
-    int SWait = 0;
-    int EWait = 0;
-    int PWait = 0;
-    int TWait = 0;
-    int FWait = 0;
-    int Number = 0;
-    std::string BDColor, BGColor, AHColor;
-};
 
 // The main window: the board of the current game, the game's header fields and the move list.
 // It owns the engine that holds the current game. Every operation that replaces the game ends
@@ -90,6 +77,16 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
+
+    // Export.
+    void MnuAppletClick();
+    void Mnu_CopyAppletClick();
+    void MnuBitMapClick();
+    // What the options dialog sets besides the lists.
+    void SetAppletData(const TAppletData& data) { AppletData = data; }
+    void SetAutoSave(bool on) { AutoSave = on; }
+    // Sets the engine's board colour and draws the board panels again in it.
+    void ChangeBoardColor(int32_t colour);
 
     // Handlers.
     void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);

@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xdotool imagemagick x11-utils xclip
+    chromium
 )
 
 missing=()

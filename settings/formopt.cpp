@@ -1,9 +1,381 @@
 #include "settings/formopt.h"
 
+#include "app/formboard.h"
+#include "engine/gameboard.h"
+#include "platform/canvas.h"
+#include "platform/sjisconv.h"
+#include "settings/optionlists.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
 TFormOpt* FormOpt = nullptr;
+
+namespace {
+
+constexpr int MaxNameBytes = 63;
+constexpr int Version20 = 0;
+constexpr int Version301 = 1;
+constexpr int ModeAuto = 0;
+constexpr int ModeByHand = 1;
+constexpr int ModeShow = 2;
+// The colour dialog offers the default board colour and the current one as its first two custom
+// colours; the other places are white, as the platform's dialog leaves unused ones.
+constexpr uint32_t DefaultBoardColour = 0xFF9900;
+constexpr uint32_t UnusedCustomColour = 0xFFFFFF;
+constexpr uint32_t ColourMask = 0xFFFFFF;
+const QString DialogFace = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr int DialogFontHeight = 12;
+constexpr int WaitEditWidth = 64;
+constexpr int ColumnGap = 12;
+
+std::vector<std::string> ListItems(const QListWidget* list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i) names.push_back(ToSjis(list->item(i)->text()));
+    return names;
+}
+
+void SetListItems(QListWidget* list, const std::vector<std::string>& names)
+{
+    list->clear();
+    for (const std::string& name : names) list->addItem(FromSjis(name));
+}
+
+void DeleteSelected(QListWidget* list)
+{
+    QListWidgetItem* item = list->currentItem();
+    if (item && item->isSelected()) delete list->takeItem(list->row(item));
+}
+
+// Appends the edit's text when the list may take it; true when it did.
+bool AddFromEdit(QListWidget* list, const QLineEdit* edit)
+{
+    const std::string name = ToSjis(edit->text());
+    if (!CanAddName(ListItems(list), name)) return false;
+    list->addItem(FromSjis(name));
+    return true;
+}
+
+template <class W> W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLineEdit* NameEdit(QWidget* parent, const char* name)
+{
+    auto* edit = Named(new QLineEdit(parent), name);
+    edit->setValidator(new SjisValidator(MaxNameBytes, edit));
+    return edit;
+}
+
+} // namespace
 
 TFormOpt::TFormOpt(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormOpt");
     setWindowTitle(QStringLiteral("オプション"));
+    setModal(true);
+    QFont font(SubstituteFontFace(DialogFace));
+    font.setPixelSize(DialogFontHeight);
+    setFont(font);
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->addTab(CreateGeneralPage(), QStringLiteral("全般"));
+    PageControl1->addTab(CreateAppletPage(), QStringLiteral("アプレット"));
+    PageControl1->addTab(CreateListsPage(), QStringLiteral("プレイヤ、場所"));
+
+    OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
+    CancelBtn = Named(new QPushButton(QStringLiteral("キャンセル"), this), "CancelBtn");
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &TFormOpt::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TFormOpt::CancelBtnClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+}
+
+QWidget* TFormOpt::CreateGeneralPage()
+{
+    auto* page = new QWidget;
+    ChkAutoSaveData =
+        Named(new QCheckBox(QStringLiteral("プレイヤ、場所データを自動的に保存"), page),
+              "ChkAutoSaveData");
+    ChkGuide = Named(new QCheckBox(QStringLiteral("打てる場所を表示"), page), "ChkGuide");
+    LblBoardColor = Named(new QLabel(QStringLiteral("盤の色："), page), "LblBoardColor");
+    EditBoardColor = Named(new QLineEdit(page), "EditBoardColor");
+    EditBoardColor->setEnabled(false);
+    EditBoardColor->setFixedWidth(WaitEditWidth);
+    BtnBoardColor = Named(new QPushButton(QStringLiteral("変更"), page), "BtnBoardColor");
+    connect(BtnBoardColor, &QPushButton::clicked, this, &TFormOpt::BtnBoardColorClick);
+
+    auto* colour = new QHBoxLayout;
+    colour->addWidget(LblBoardColor);
+    colour->addWidget(EditBoardColor);
+    colour->addWidget(BtnBoardColor);
+    colour->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(ChkAutoSaveData);
+    layout->addWidget(ChkGuide);
+    layout->addLayout(colour);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TFormOpt::CreateAppletPage()
+{
+    auto* page = new QWidget;
+    RadioGroupVersion =
+        Named(new QGroupBox(QStringLiteral("バージョン"), page), "RadioGroupVersion");
+    RadioGroupVersionItems = new QButtonGroup(RadioGroupVersion);
+    auto* versions = new QHBoxLayout(RadioGroupVersion);
+    for (const QString& caption : {QStringLiteral("2.0"), QStringLiteral("3.01")}) {
+        auto* item = new QRadioButton(caption, RadioGroupVersion);
+        RadioGroupVersionItems->addButton(item, RadioGroupVersionItems->buttons().size());
+        versions->addWidget(item);
+    }
+    versions->addStretch();
+    connect(RadioGroupVersionItems, &QButtonGroup::idClicked, this,
+            &TFormOpt::RadioGroupVersionClick);
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("表示モード"), page), "GroupBox1");
+    RadioAuto =
+        Named(new QRadioButton(QStringLiteral("自動棋譜再生モード"), GroupBox1), "RadioAuto");
+    RadioByHand =
+        Named(new QRadioButton(QStringLiteral("手動棋譜再生モード"), GroupBox1), "RadioByHand");
+    RadioShow = Named(new QRadioButton(QStringLiteral("棋譜表示モード"), GroupBox1), "RadioShow");
+    auto* modes = new QVBoxLayout(GroupBox1);
+    for (QRadioButton* b : {RadioAuto, RadioByHand, RadioShow}) modes->addWidget(b);
+
+    auto* waits = new QGridLayout;
+    auto waitRow = [&](QLineEdit*& edit, const char* name, const QString& caption) {
+        const int row = waits->rowCount();
+        waits->addWidget(new QLabel(caption, page), row, 0);
+        edit = Named(new QLineEdit(page), name);
+        edit->setFixedWidth(WaitEditWidth);
+        waits->addWidget(edit, row, 1);
+    };
+    waitRow(EditSWait, "EditSWait", QStringLiteral("棋譜再生開始待ち時間"));
+    waitRow(EditEWait, "EditEWait", QStringLiteral("棋譜終局盤面表示保持時間"));
+    waitRow(EditPWait, "EditPWait", QStringLiteral("棋譜再生石置き間隔"));
+    waitRow(EditTWait, "EditTWait", QStringLiteral("石１つを裏返す間隔"));
+    waitRow(EditFWait, "EditFWait", QStringLiteral("石裏返り表示時間"));
+    waits->setColumnStretch(2, 1);
+
+    CheckLastMoveNumber =
+        Named(new QCheckBox(QStringLiteral("最後に打った石に手順番号を表示"), page),
+              "CheckLastMoveNumber");
+    CheckNextMoveNumber = Named(new QCheckBox(QStringLiteral("次に打つ場所に手順番号を表示"), page),
+                                "CheckNextMoveNumber");
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(RadioGroupVersion);
+    left->addWidget(GroupBox1);
+    left->addStretch();
+    top->addLayout(left);
+    top->addSpacing(ColumnGap);
+    top->addLayout(waits);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(CheckLastMoveNumber);
+    layout->addWidget(CheckNextMoveNumber);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TFormOpt::CreateListsPage()
+{
+    auto* page = new QWidget;
+    auto column = [&](const QString& caption, QListWidget*& list, const char* listName,
+                      QLineEdit*& edit, const char* editName, QPushButton*& add,
+                      const char* addName, QPushButton*& del, const char* delName) {
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(caption, page));
+        list = Named(new QListWidget(page), listName);
+        box->addWidget(list);
+        edit = NameEdit(page, editName);
+        box->addWidget(edit);
+        add = Named(new QPushButton(QStringLiteral("追加"), page), addName);
+        del = Named(new QPushButton(QStringLiteral("削除"), page), delName);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(add);
+        buttons->addWidget(del);
+        box->addLayout(buttons);
+        return box;
+    };
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(column(QStringLiteral("プレイヤデータ"), ListPlayer, "ListPlayer", EditPlayer,
+                             "EditPlayer", BtnAddPlayer, "BtnAddPlayer", BtnDeletePlayer,
+                             "BtnDeletePlayer"));
+    layout->addLayout(column(QStringLiteral("場所データ"), ListTournament, "ListTournament",
+                             EditTournament, "EditTournament", BtnAddTournament, "BtnAddTournament",
+                             BtnDeleteTournament, "BtnDeleteTournament"));
+    connect(BtnAddPlayer, &QPushButton::clicked, this, &TFormOpt::BtnAddPlayerClick);
+    connect(BtnDeletePlayer, &QPushButton::clicked, this, &TFormOpt::BtnDeletePlayerClick);
+    connect(BtnAddTournament, &QPushButton::clicked, this, &TFormOpt::BtnAddTournamentClick);
+    connect(BtnDeleteTournament, &QPushButton::clicked, this, &TFormOpt::BtnDeleteTournamentClick);
+    return page;
+}
+
+void TFormOpt::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormOpt::SetVersionControlsEnabled(bool version301)
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioShow, CheckLastMoveNumber, CheckNextMoveNumber})
+        w->setEnabled(version301);
+}
+
+void TFormOpt::ShowBoardColor(int32_t colour)
+{
+    BoardColorChoice = colour;
+    // The box is disabled, so its disabled colours are the ones seen.
+    QPalette pal = EditBoardColor->palette();
+    const QColor shown(ColorRefToRgb(colour & ColourMask));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Base, shown);
+    EditBoardColor->setPalette(pal);
+}
+
+void TFormOpt::FormShow()
+{
+    TFormBoard* board = FormBoard;
+    if (!board) return;
+    AppletCopy = board->GetAppletData();
+
+    const bool version301 = AppletCopy.Version == Version301;
+    RadioGroupVersionItems->button(version301 ? Version301 : Version20)->setChecked(true);
+    SetVersionControlsEnabled(version301);
+
+    if (AppletCopy.Mode == ModeAuto)
+        RadioAuto->setChecked(true);
+    else if (AppletCopy.Mode == ModeShow && version301)
+        RadioShow->setChecked(true);
+    else
+        RadioByHand->setChecked(true);
+
+    EditSWait->setText(QString::number(AppletCopy.SWait));
+    EditEWait->setText(QString::number(AppletCopy.EWait));
+    EditPWait->setText(QString::number(AppletCopy.PWait));
+    EditTWait->setText(QString::number(AppletCopy.TWait));
+    EditFWait->setText(QString::number(AppletCopy.FWait));
+
+    const TMoveNumberChoice numbers = MoveNumberChoice(AppletCopy.Number);
+    CheckLastMoveNumber->setChecked(numbers.LastMove);
+    CheckNextMoveNumber->setChecked(numbers.NextMove);
+
+    const int32_t colour = board->GetEngine().GetBoardColor();
+    ColorDialog1Custom.fill(UnusedCustomColour);
+    ColorDialog1Custom[0] = DefaultBoardColour;
+    ColorDialog1Custom[1] = static_cast<uint32_t>(colour) & ColourMask;
+
+    ChkGuide->setChecked(board->GetEngine().GetGuide());
+    ChkAutoSaveData->setChecked(board->GetAutoSave());
+    ShowBoardColor(colour);
+
+    SetListItems(ListPlayer, board->GetPlayerList());
+    SetListItems(ListTournament, board->GetPlaceList());
+    EditPlayer->clear();
+    EditTournament->clear();
+}
+
+void TFormOpt::RadioGroupVersionClick()
+{
+    const bool version301 = RadioGroupVersionItems->checkedId() == Version301;
+    if (!version301 && RadioShow->isChecked()) RadioAuto->setChecked(true);
+    SetVersionControlsEnabled(version301);
+}
+
+void TFormOpt::BtnBoardColorClick()
+{
+    const auto chosen = AppDialogs().ColorDialog(ColorDialog1Color, ColorDialog1Custom, this);
+    if (!chosen) return;
+    ColorDialog1Color = *chosen;
+    ShowBoardColor(static_cast<int32_t>(*chosen));
+}
+
+void TFormOpt::BtnAddPlayerClick()
+{
+    if (AddFromEdit(ListPlayer, EditPlayer)) EditPlayer->clear();
+}
+
+void TFormOpt::BtnAddTournamentClick()
+{
+    AddFromEdit(ListTournament, EditTournament);
+    EditTournament->clear();
+}
+
+void TFormOpt::BtnDeletePlayerClick()
+{
+    DeleteSelected(ListPlayer);
+}
+
+void TFormOpt::BtnDeleteTournamentClick()
+{
+    DeleteSelected(ListTournament);
+}
+
+int TFormOpt::ReadWait(QLineEdit* edit)
+{
+    if (const auto value = ParseWholeNumber(ToSjis(edit->text()))) return *value;
+    edit->setText(QStringLiteral("0"));
+    return 0;
+}
+
+void TFormOpt::OKBtnClick()
+{
+    TFormBoard* board = FormBoard;
+    if (!board) return;
+    TAppletData data = AppletCopy;
+    data.Version = RadioGroupVersionItems->checkedId() == Version301 ? Version301 : Version20;
+    data.Mode = RadioAuto->isChecked()     ? ModeAuto
+                : RadioByHand->isChecked() ? ModeByHand
+                                           : ModeShow;
+    data.SWait = ReadWait(EditSWait);
+    data.EWait = ReadWait(EditEWait);
+    data.PWait = ReadWait(EditPWait);
+    data.TWait = ReadWait(EditTWait);
+    data.FWait = ReadWait(EditFWait);
+    data.Number =
+        NumberOfChoice({CheckLastMoveNumber->isChecked(), CheckNextMoveNumber->isChecked()});
+
+    board->SetGuideOption(ChkGuide->isChecked());
+    board->SetAutoSave(ChkAutoSaveData->isChecked());
+    board->SetAppletData(data);
+    board->ChangeBoardColor(BoardColorChoice);
+    // A settings file that cannot be written loses the section; the values still hold this run.
+    WriteAppletData(board->GetIniFile(), data);
+    board->SetPlayerList(ListItems(ListPlayer));
+    board->SetPlaceList(ListItems(ListTournament));
+    accept();
+}
+
+void TFormOpt::CancelBtnClick()
+{
+    reject();
 }

@@ -1,11 +1,94 @@
 #pragma once
 
+#include "platform/dialogs.h"
+#include "settings/appletsettings.h"
+
 #include <QDialog>
 
+#include <cstdint>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TFormBoard;
+
+// The options dialog: the general options, the applet export settings, the board colour and the
+// player and place lists. Every showing loads copies of the main window's values (FormShow); only
+// OK hands them back, writes the "Applet" section of the settings file and replaces the lists.
+// Cancel, Esc and the close box drop every change. The main window is the global FormBoard.
 class TFormOpt : public QDialog {
     Q_OBJECT
 public:
     explicit TFormOpt(QWidget* parent = nullptr);
+
+    // Handlers.
+    void FormShow();
+    void RadioGroupVersionClick();
+    void BtnBoardColorClick();
+    void BtnAddPlayerClick();
+    void BtnDeletePlayerClick();
+    void BtnAddTournamentClick();
+    void BtnDeleteTournamentClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+
+    // The colour EditBoardColor shows, which OK hands to the main window.
+    int32_t BoardColorShown() const { return BoardColorChoice; }
+
+    // Components, under the names the rest of the program uses.
+    QTabWidget* PageControl1 = nullptr;
+    QCheckBox* ChkAutoSaveData = nullptr;
+    QCheckBox* ChkGuide = nullptr;
+    QLabel* LblBoardColor = nullptr;
+    QLineEdit* EditBoardColor = nullptr;
+    QPushButton* BtnBoardColor = nullptr;
+    QGroupBox* RadioGroupVersion = nullptr;
+    QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioAuto = nullptr;
+    QRadioButton* RadioByHand = nullptr;
+    QRadioButton* RadioShow = nullptr;
+    QLineEdit* EditSWait = nullptr;
+    QLineEdit* EditEWait = nullptr;
+    QLineEdit* EditPWait = nullptr;
+    QLineEdit* EditTWait = nullptr;
+    QLineEdit* EditFWait = nullptr;
+    QCheckBox* CheckLastMoveNumber = nullptr;
+    QCheckBox* CheckNextMoveNumber = nullptr;
+    QListWidget* ListPlayer = nullptr;
+    QLineEdit* EditPlayer = nullptr;
+    QPushButton* BtnAddPlayer = nullptr;
+    QPushButton* BtnDeletePlayer = nullptr;
+    QListWidget* ListTournament = nullptr;
+    QLineEdit* EditTournament = nullptr;
+    QPushButton* BtnAddTournament = nullptr;
+    QPushButton* BtnDeleteTournament = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    // ColorDialog1: the colour last chosen in it this run and its custom colours.
+    uint32_t ColorDialog1Color = 0;
+    CustomColours ColorDialog1Custom{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* CreateGeneralPage();
+    QWidget* CreateAppletPage();
+    QWidget* CreateListsPage();
+    void SetVersionControlsEnabled(bool version301);
+    void ShowBoardColor(int32_t colour);
+    int ReadWait(QLineEdit* edit);
+
+    TAppletData AppletCopy;
+    int32_t BoardColorChoice = 0;
 };
 
 extern TFormOpt* FormOpt;
