@@ -88,6 +88,13 @@ public:
     // Sets the engine's board colour and draws the board panels again in it.
     void ChangeBoardColor(int32_t colour);
 
+    // Game library.
+    // Replays a library game from the Cross start on the Standard board, with its year, tournament
+    // and players in the header fields, as a game not yet saved, and brings the window forward.
+    void ShowLibraryGame(const struct LibraryGame& game,
+                         const std::vector<struct TNameEntry>& tournaments,
+                         const std::vector<struct TNameEntry>& players);
+
     // Handlers.
     void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);
     void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int x, int y);

@@ -1,0 +1,34 @@
+// The main window's side of the game library: a game chosen in the library window becomes the
+// main board's game.
+#include "app/formboard.h"
+#include "engine/gameboard.h"
+#include "library/gamelibrary.h"
+#include "platform/sjisconv.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <utility>
+
+void TFormBoard::ShowLibraryGame(const LibraryGame& game,
+                                 const std::vector<TournamentEntry>& tournaments,
+                                 const std::vector<PlayerEntry>& players)
+{
+    if (EditMode) LeaveEditMode();
+    ReplayLibraryGame(game, *Engine);
+    const TLibraryGameTexts texts = LibraryGameTexts(game, tournaments, players);
+    EditDate->setText(FromSjis(texts.Date));
+    // Long tournament names show from their beginning.
+    for (const auto& [box, text] :
+         {std::pair{CBPlace, &texts.Place}, std::pair{CBPlayer0, &texts.BlackPlayer},
+          std::pair{CBPlayer1, &texts.WhitePlayer}}) {
+        box->setEditText(FromSjis(*text));
+        box->lineEdit()->setCursorPosition(0);
+    }
+    // Rebuilding forgets the current file: the game was never saved.
+    RebuildView();
+    Redraw();
+    show();
+    raise();
+    activateWindow();
+}
