@@ -64,13 +64,11 @@ HeaderMarks FindHeaderMarks(std::string_view text) {
     return marks;
 }
 
-// The text up to the first line break inside it; a name never runs into the next line.
+// The text up to the first line break inside it; a name never runs into the next line. Found
+// byte by byte: no character has a CR or LF as its trail byte, so a break after a broken lead
+// byte is a break all the same.
 std::string_view CutAtLineEnd(std::string_view text) {
-    std::size_t end = text.size();
-    sjis::ForEachChar(text, [&](std::size_t pos, std::size_t len) {
-        if (end == text.size() && len == 1 && (text[pos] == '\r' || text[pos] == '\n')) end = pos;
-    });
-    return text.substr(0, end);
+    return text.substr(0, text.find_first_of("\r\n"));
 }
 
 // Reads the player names of a header line "先手:black    後手:white" into pasted and returns the

@@ -148,13 +148,25 @@ bool HoldsLineBreak(std::string_view text)
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A lead byte at the end of a name would take the "]" or "=" written after it as its trail byte,
+// and the name would not be found again.
+bool EndsWithLoneLeadByte(std::string_view name)
+{
+    bool lone = false;
+    sjis::ForEachChar(name, [&](std::size_t pos, std::size_t len) {
+        lone = len == 1 && sjis::IsLeadByte(static_cast<unsigned char>(name[pos]));
+    });
+    return lone;
+}
+
 // A name that would be read back as something else, or that would break the file's lines.
 bool ValidNames(std::string_view section, std::string_view key)
 {
-    const std::string_view trimmedKey = Trim(key);
-    return !Trim(section).empty() && !trimmedKey.empty() && !HoldsLineBreak(section) &&
+    const std::string_view trimmedSection = Trim(section), trimmedKey = Trim(key);
+    return !trimmedSection.empty() && !trimmedKey.empty() && !HoldsLineBreak(section) &&
            !HoldsLineBreak(key) && trimmedKey.front() != '[' &&
-           FindChar(key, '=') == std::string_view::npos;
+           FindChar(key, '=') == std::string_view::npos && !EndsWithLoneLeadByte(trimmedSection) &&
+           !EndsWithLoneLeadByte(trimmedKey);
 }
 
 std::string_view LineEndOf(std::string_view text)

@@ -168,6 +168,9 @@ TEST(TranscriptPaste, HeaderLineGivesThePlayers) {
          Sente + Tesuto + Blanks(4) + Gote + KanaDe + "\r\nF5", true, Tesuto, KanaDe, "F5"},
         {"black name cut before a character", Sente + "AB" + Yama + "DEF" + Gote + "X\r\nF5", true,
          "AB", "X", "F5"},
+        // No character ends in a CR: a lead byte before the line break does not hide it.
+        {"lead byte before the line break", Sente + "AB" + Blanks(4) + Gote + "XY\x8c\r\nF5", true,
+         "AB", "XY\x8c", "F5"},
         // 0x88 takes the first byte of "先" as its trail, so no marker starts a character there.
         {"marker bytes inside characters", "\x88" + Sente + "A" + Blanks(4) + Gote + "B\r\nF5",
          false, "", "", "F5"},

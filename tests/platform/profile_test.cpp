@@ -237,6 +237,11 @@ TEST_F(ProfileFile, RefusedWritesChangeNothing)
         {"key read as a section", "Option", "[x", "1"},
         {"empty key", "Option", " ", "1"},
         {"empty section", "", "Guide", "1"},
+        // A lead byte takes the next byte with it: "[Option\x81]" would never be read as the
+        // section "Option\x81", nor "Guide\x81=1" as the key "Guide\x81".
+        {"section ending in a lead byte", "Option\x81", "Guide", "1"},
+        {"key ending in a lead byte", "Option", "Guide\x81", "1"},
+        {"section ending in a lead byte before blanks", "\x13o\x8f\x8b\xd0\xe3\x0c", "@`", "b"},
     };
     for (const auto& r : refused) {
         EXPECT_FALSE(profile::WriteText(Ini, r.section, r.key, r.value)) << r.what;
