@@ -9,6 +9,7 @@
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
+#include "settings/appletsettings.h"
 #include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
@@ -518,17 +519,7 @@ void TFormBoard::ReadSettings()
     AutoSave = AutoSaveData.Read(IniFile);
     SetGuideOption(Guide.Read(IniFile));
     Engine->SetBoardColor(BoardColor.Read(IniFile));
-    AppletData.Version = AppletVersion.Read(IniFile);
-    AppletData.Mode = AppletMode.Read(IniFile);
-    AppletData.SWait = AppletSWait.Read(IniFile);
-    AppletData.EWait = AppletEWait.Read(IniFile);
-    AppletData.PWait = AppletPWait.Read(IniFile);
-    AppletData.TWait = AppletTWait.Read(IniFile);
-    AppletData.FWait = AppletFWait.Read(IniFile);
-    AppletData.Number = AppletNumber.Read(IniFile);
-    AppletData.BDColor = AppletBDColor.Read(IniFile);
-    AppletData.BGColor = AppletBGColor.Read(IniFile);
-    AppletData.AHColor = AppletAHColor.Read(IniFile);
+    AppletData = ReadAppletData(IniFile);
 }
 
 void TFormBoard::RenderBoardImages()

@@ -17,6 +17,24 @@ bool IsBlank(char c)
 
 } // namespace
 
+TAppletData ReadAppletData(const std::string& iniFile)
+{
+    using namespace settings;
+    TAppletData data;
+    data.Version = AppletVersion.Read(iniFile);
+    data.Mode = AppletMode.Read(iniFile);
+    data.SWait = AppletSWait.Read(iniFile);
+    data.EWait = AppletEWait.Read(iniFile);
+    data.PWait = AppletPWait.Read(iniFile);
+    data.TWait = AppletTWait.Read(iniFile);
+    data.FWait = AppletFWait.Read(iniFile);
+    data.Number = AppletNumber.Read(iniFile);
+    data.BDColor = AppletBDColor.Read(iniFile);
+    data.BGColor = AppletBGColor.Read(iniFile);
+    data.AHColor = AppletAHColor.Read(iniFile);
+    return data;
+}
+
 bool WriteAppletData(const std::string& iniFile, const TAppletData& data)
 {
     using namespace settings;

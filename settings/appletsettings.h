@@ -20,6 +20,9 @@ struct TAppletData {
     std::string BDColor, BGColor, AHColor;
 };
 
+// Reads every key of the "Applet" section, each with its default when missing.
+TAppletData ReadAppletData(const std::string& iniFile);
+
 // Writes every key of the "Applet" section, the integers as decimal numbers, in the order
 // Version, Mode, SWait, EWait, PWait, TWait, FWait, Number, BDColor, BGColor, AHColor. False when
 // any of the writes failed; the others are still made.
