@@ -577,7 +577,8 @@ void TFormBoard::PanelGameResize()
 void TFormBoard::RebuildView()
 {
     ProblemMode = false;
-    AutoPlaying = false;
+    // The answer plays on the game about to be replaced: it ends before anything changes.
+    StopAnswerAndWait();
     LabelSolitaire->hide();
     ApplyLayout();
 
@@ -670,7 +671,7 @@ bool TFormBoard::IsMoveLine(int line) const
 
 void TFormBoard::UpdateActions()
 {
-    const bool normal = !EditMode;
+    const bool normal = !EditMode && !AutoPlaying;
     for (QWidget* w : std::initializer_list<QWidget*>{
              TBNewGameCross, TBNewGameParalell, TBNewGameOriginal, TBChangeBoard, ToolButton3,
              ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton10, ToolButton11,
@@ -685,6 +686,10 @@ void TFormBoard::UpdateActions()
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
     MnuApplet->setEnabled(appletOk);
     Mnu_CopyApplet->setEnabled(appletOk);
+    // While the answer plays, the board and the move list are its own.
+    ImageGameBoard->setEnabled(!AutoPlaying);
+    ListMoves->setEnabled(!AutoPlaying);
+    if (FormSol) FormSol->UpdateButtons();
 }
 
 bool TFormBoard::UsersTurn() const

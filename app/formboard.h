@@ -2,6 +2,7 @@
 
 #include "app/movelines.h"
 #include "platform/canvas.h"
+#include "problems/answerworker.h"
 #include "settings/appletsettings.h"
 
 #include <QImage>
@@ -95,6 +96,37 @@ public:
                          const std::vector<struct TNameEntry>& tournaments,
                          const std::vector<struct TNameEntry>& players);
 
+    // Problem play.
+    // Sets a problem up as the start of a new record: the user plays the goal colour against the
+    // exact search, with the task line over the board.
+    void SetUpProblem(const struct TProblemHeader& header, const struct TProblemRecord& record,
+                      int empties, const class TNameTable& playerNames,
+                      const class TNameTable& tournamentNames);
+    // The game a problem was taken from, as an ordinary game from its start.
+    virtual void ShowProblemGame(const struct TProblemHeader& header,
+                                 const struct TProblemRecord& record,
+                                 const class TNameTable& playerNames,
+                                 const class TNameTable& tournamentNames);
+    // Starts the automatic answer, or stops it at once when it runs.
+    void ToggleAnswer();
+    void BeginAnswer();
+    void EndAnswer();
+    bool IsAnswering() const { return AutoPlaying; }
+    // Stops a running answer and waits until its worker has ended; nobody else may search before.
+    void StopAnswerAndWait();
+
+private:
+    // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
+    Q_INVOKABLE void DrainAnswerSteps();
+    void ApplyAnswerStep(const TAnswerWorker::TStep& step);
+    void StopAnswer();
+    void FinishAnswer();
+    void ShowProblemHeader(const struct TProblemRecord& record, const class TNameTable& playerNames,
+                           const class TNameTable& tournamentNames);
+    void PlaceTaskLine();
+    TAnswerWorker AnswerWorker;
+
+public:
     // Handlers.
     void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);
     void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int x, int y);

@@ -1,0 +1,419 @@
+#include "tests/problems/problem_windows.h"
+
+#include "app/movelines.h"
+#include "tools/problemmaker.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+using probfix::Group;
+
+constexpr int Side = 8;
+
+const char* const AnswerWidgets[] = {
+    "TBNewGameCross", "TBNewGameParalell", "TBNewGameOriginal", "TBChangeBoard",  "ToolButton3",
+    "ToolButton4",    "ToolButton6",       "ToolButton7",       "ToolButton8",    "ToolButton10",
+    "ToolButton11",   "ToolButton12",      "ToolButton13",      "ImageGameBoard", "ListMoves"};
+const char* const AnswerItems[] = {"NewGame",     "ChangeBoard",  "Open1",         "Save1",
+                                   "SaveAs",      "MnuExport",    "Mnu_Copy",      "Mnu_Paste",
+                                   "Mnu_GoStart", "Mnu_GoBack",   "Mnu_GoForward", "Mnu_GoLast",
+                                   "Mnu_Reflect", "Mnu_EditBoard"};
+
+// A random game that lasts at least `moves` moves from the setup's start.
+std::vector<int> LongGame(int setup, int moves)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        std::vector<int> game = probfix::RandomGame(seed, setup);
+        if (static_cast<int>(game.size()) > moves) return game;
+    }
+}
+
+// The problem after the first moves of a long Cross game, for the side to move there.
+TProblemRecord GameProblemAt(int empties, int kind = 1)
+{
+    const std::vector<int> game = LongGame(0, 60 - empties);
+    TGameBoard b;
+    probfix::Replay(b, 0, game, static_cast<size_t>(60 - empties));
+    return TProblemRecord::FromGame({1987, 0, 1, 0}, 0, game, b.SideToMove(), kind);
+}
+
+TProblemSet OneProblem(int empties, const TProblemRecord& record)
+{
+    TProblemSet set;
+    set.TournamentNames = {"Cup"};
+    set.PlayerNames = {"Kuro", "Shiro"};
+    Group(set, empties) = {record};
+    return set;
+}
+
+// The list lines of the record the board holds.
+QStringList LinesOf(const TGameBoard& b)
+{
+    QStringList lines;
+    for (const TMoveLine& line : BuildMoveLines(b)) {
+        const int i = lines.size();
+        if (line.LineKind == TMoveLine::Start)
+            lines << QString::fromStdString(StartLineText());
+        else if (line.LineKind == TMoveLine::Move)
+            lines << QString::fromStdString(
+                MoveLineText(i, SquareLabel(b, line.Square, line.Colour)));
+        else
+            lines << QString::fromStdString(PassLineText(i));
+    }
+    return lines;
+}
+
+class ProblemPlayTest : public ProblemWindowsTest {
+protected:
+    // The best line from the problem position, as the search plays it on a board of its own.
+    void BestLineFromTheStart(TGameBoard& ref)
+    {
+        ref.LoadBoard(0, CellsAt(0).data(), E().SideToMoveAt(0));
+        ASSERT_TRUE(PlayOutBest(ref).has_value());
+    }
+    std::array<int32_t, 100> CellsAt(int n)
+    {
+        std::array<int32_t, 100> cells{};
+        for (int s = 0; s < 64; ++s) cells[s] = E().CellAt(n, s % Side, s / Side);
+        return cells;
+    }
+    void ExpectAnswerControls(bool answering)
+    {
+        for (const char* name : AnswerWidgets) {
+            QWidget* w = f->findChild<QWidget*>(name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_EQ(w->isEnabled(), !answering) << name;
+        }
+        for (const char* name : AnswerItems) {
+            QAction* a = f->findChild<QAction*>(name);
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_EQ(a->isEnabled(), !answering) << name;
+        }
+        for (QPushButton* b : {sol->BtnNew, sol->BtnStart, sol->BtnHistory, sol->BtnLoad})
+            EXPECT_EQ(b->isEnabled(), !answering) << b->objectName().toStdString();
+        EXPECT_TRUE(sol->BtnAnswer->isEnabled());
+        EXPECT_EQ(sol->BtnAnswer->text(),
+                  answering ? QStringLiteral("中止") : QStringLiteral("解答"));
+    }
+    // The user's side as probfix::PlayAsTheTestsDo plays it, by clicking; it stops when a new
+    // problem took the board.
+    void PlayAsTheTestsDo(int firstMove)
+    {
+        const int user = E().SideToMove();
+        ClickSquare(firstMove);
+        while (!E().IsGameOver() && E().SideToMove() == user && E().GetMoveCount() > 0) {
+            int m = -1;
+            for (int s = 0; s < 64 && m < 0; ++s)
+                if (E().CanPlay(s % Side, s / Side, user)) m = s;
+            ClickSquare(m);
+        }
+    }
+    static const probfix::TJudgeFixture& Judge()
+    {
+        static const auto fixture = probfix::FindJudgeFixture(4, true, true);
+        EXPECT_TRUE(fixture.has_value()) << "no position with a winning and a drawing move";
+        static const probfix::TJudgeFixture none;
+        return fixture ? *fixture : none;
+    }
+};
+
+TEST_F(ProblemPlayTest, StoredGamesAreReplayedToTheProblemsEmpties)
+{
+    struct Case {
+        int setup;
+        int replayed;
+    };
+    for (const Case c : {Case{0, 52}, Case{2, 56}}) {
+        const std::vector<int> game = LongGame(c.setup, c.replayed);
+        TGameBoard expected;
+        probfix::Replay(expected, c.setup, game, static_cast<size_t>(c.replayed));
+        const TProblemRecord record =
+            TProblemRecord::FromGame({1987, 0, 1, 0}, c.setup, game, expected.SideToMove(), 1);
+        OpenWith(OneProblem(8, record));
+        sol->BtnNew->click();
+
+        EXPECT_EQ(CellsAt(0), probfix::CellsOf(expected)) << "setup " << c.setup;
+        EXPECT_EQ(E().GetMoveCount(), 0);
+        EXPECT_EQ(E().GetStartEmpties(), 8);
+        EXPECT_EQ(E().SideToMove(), expected.SideToMove());
+        EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
+        EXPECT_TRUE(f->InProblemMode());
+        EXPECT_TRUE(f->GetCurrentFile().empty());
+        EXPECT_EQ(f->EditDate->text(), "1987");
+        EXPECT_EQ(f->CBPlace->currentText(), "Cup");
+        EXPECT_EQ(f->CBPlayer0->currentText(), "Shiro");
+        EXPECT_EQ(f->CBPlayer1->currentText(), "Kuro");
+    }
+}
+
+TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
+{
+    CreateWindows();
+    const auto& fixture = Judge();
+    struct Case {
+        int colour;
+        int kind;
+        QString text;
+    };
+    const Case cases[] = {{1, 1, QStringLiteral("黒先黒勝ち")},
+                          {2, 3, QStringLiteral("白先白勝ち")},
+                          {2, 0, QStringLiteral("白先引き分け")},
+                          {1, 0, QStringLiteral("黒先引き分け")},
+                          {1, -1, QStringLiteral("黒先引き分け")}};
+    const TNameTable noNames;
+    for (const Case& c : cases) {
+        const TProblemRecord r =
+            TProblemRecord::FromPosition({2001, 5, 6, 7}, fixture.Cells.data(), c.colour, c.kind);
+        f->SetUpProblem(TProblemHeader{}, r, 4, noNames, noNames);
+        EXPECT_EQ(f->LabelSolitaire->text(), c.text);
+        EXPECT_TRUE(f->LabelSolitaire->isVisibleTo(f));
+        EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
+        // Numbers outside the name tables show empty names.
+        EXPECT_EQ(f->CBPlace->currentText(), "");
+        EXPECT_EQ(f->CBPlayer0->currentText(), "");
+    }
+    const QRect boardRect = f->ImageGameBoard->geometry(), line = f->LabelSolitaire->geometry();
+    EXPECT_EQ(line.left(), boardRect.left());
+    EXPECT_EQ(line.width(), boardRect.width());
+    EXPECT_EQ(line.bottom(), boardRect.bottom());
+}
+
+TEST_F(ProblemPlayTest, AWinTaskIsSolvedByAnyWinButNotByADraw)
+{
+    const auto& fixture = Judge();
+    ASSERT_GE(fixture.Win, 0);
+    TProblemSet set =
+        OneProblem(4, TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 1));
+    Group(set, 4).push_back(GameProblemAt(4));
+    OpenWith(set);
+    sol->BtnNew->click();
+
+    PlayAsTheTestsDo(fixture.Draw); // equal discs: no question (the fake refuses any)
+    EXPECT_TRUE(E().IsGameOver());
+    EXPECT_EQ(E().DiscCount(1), E().DiscCount(2));
+
+    sol->BtnStart->click();
+    dialogs->ExpectMessageBox(MsgResult::No, QStringLiteral("正解！次の問題にすすみますか？"));
+    PlayAsTheTestsDo(fixture.Win);
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_EQ(dialogs->Calls()[0].Buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs->Calls()[0].Icon, MsgIcon::NoIcon);
+    EXPECT_EQ(dialogs->Calls()[0].Caption, "Velmora");
+    EXPECT_EQ(sol->LabelNumber->text(), "1"); // No stays with the problem
+
+    sol->BtnStart->click();
+    dialogs->ExpectMessageBox(MsgResult::Yes);
+    PlayAsTheTestsDo(fixture.Win);
+    EXPECT_EQ(sol->LabelNumber->text(), "2"); // Yes brings the next problem
+    EXPECT_TRUE(f->InProblemMode());
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
+}
+
+TEST_F(ProblemPlayTest, ADrawTaskIsSolvedOnlyByEqualDiscs)
+{
+    const auto& fixture = Judge();
+    ASSERT_GE(fixture.Draw, 0);
+    OpenWith(
+        OneProblem(4, TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 0)));
+    sol->BtnNew->click();
+    PlayAsTheTestsDo(fixture.Win); // a win is no draw: no question
+    EXPECT_GT(E().DiscCount(fixture.User), E().DiscCount(3 - fixture.User));
+
+    sol->BtnStart->click();
+    dialogs->ExpectMessageBox(MsgResult::No, QStringLiteral("正解！次の問題にすすみますか？"));
+    PlayAsTheTestsDo(fixture.Draw);
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+}
+
+TEST_F(ProblemPlayTest, TheAnswerRestartsFromTheProblemAndReplacesTheUsersLines)
+{
+    OpenWith(OneProblem(10, GameProblemAt(10)));
+    sol->BtnNew->click();
+    const QString task = f->LabelSolitaire->text();
+    TGameBoard ref;
+    BestLineFromTheStart(ref);
+
+    // The user plays the lowest legal square; the program replies.
+    int m = -1;
+    for (int s = 0; s < 64 && m < 0; ++s)
+        if (E().CanPlay(s % Side, s / Side, E().SideToMove())) m = s;
+    ClickSquare(m);
+    ASSERT_GE(Lines().size(), 3);
+
+    system.CloseGate();
+    system.GrantMoves(1);
+    sol->BtnAnswer->click();
+    EXPECT_TRUE(f->IsAnswering());
+    EXPECT_EQ(E().GetCurrent(), 0);
+    EXPECT_EQ(f->ListMoves->currentRow(), 0);
+    EXPECT_EQ(f->LabelSolitaire->text(), QStringLiteral("思考中"));
+    ExpectAnswerControls(true);
+
+    // Its first move replaces everything after the problem position.
+    ASSERT_TRUE(RunUntil([&] { return E().GetCurrent() == 1; }));
+    const QStringList all = LinesOf(ref);
+    EXPECT_EQ(Lines(), all.mid(0, Lines().size()));
+    EXPECT_EQ(E().GetMoveCount(), 1);
+    EXPECT_EQ(E().MoveAt(0), ref.MoveAt(0));
+
+    system.OpenGate();
+    ASSERT_TRUE(AnswerEnds());
+    EXPECT_EQ(Lines(), all);
+    EXPECT_EQ(CellsAt(E().GetCurrent()), probfix::CellsOf(ref));
+    EXPECT_EQ(f->ListMoves->currentRow(), f->ListMoves->count() - 1);
+    EXPECT_EQ(f->LabelSolitaire->text(), task);
+    EXPECT_TRUE(f->InProblemMode());
+    ExpectAnswerControls(false);
+}
+
+TEST_F(ProblemPlayTest, StoppingTheAnswerEndsItWithinAStep)
+{
+    OpenWith(OneProblem(10, GameProblemAt(10)));
+    sol->BtnNew->click();
+    const QString task = f->LabelSolitaire->text();
+    system.CloseGate();
+    system.GrantMoves(1);
+    sol->BtnAnswer->click();
+    ASSERT_TRUE(RunUntil([&] { return E().GetCurrent() == 1; }));
+
+    sol->BtnAnswer->click(); // "中止"
+    EXPECT_FALSE(f->IsAnswering());
+    EXPECT_EQ(f->LabelSolitaire->text(), task);
+    ExpectAnswerControls(false);
+
+    // The worker, free to go on, delivers nothing more that is played.
+    system.OpenGate();
+    f->StopAnswerAndWait();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(E().GetMoveCount(), 1);
+    EXPECT_EQ(Lines().size(), 2);
+    EXPECT_TRUE(f->InProblemMode());
+
+    // Asked for again, the answer plays from the problem position to the end.
+    sol->BtnAnswer->click();
+    ASSERT_TRUE(AnswerEnds());
+    EXPECT_TRUE(E().IsGameOver());
+}
+
+TEST_F(ProblemPlayTest, BeyondTwentyEmptiesTheProgramNeitherAnswersNorReplies)
+{
+    OpenWith(OneProblem(24, GameProblemAt(24)));
+    sol->BtnNew->click();
+    const QString task = f->LabelSolitaire->text();
+    sol->BtnAnswer->click();
+    ASSERT_TRUE(AnswerEnds());
+    EXPECT_EQ(E().GetMoveCount(), 0);
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
+    ExpectAnswerControls(false);
+
+    int m = -1;
+    for (int s = 0; s < 64 && m < 0; ++s)
+        if (E().CanPlay(s % Side, s / Side, E().SideToMove())) m = s;
+    const int user = E().SideToMove();
+    ClickSquare(m);
+    EXPECT_EQ(E().GetMoveCount(), 1);
+    EXPECT_EQ(E().SideToMove(), 3 - user); // no reply came
+    EXPECT_EQ(f->LabelSolitaire->text(), task);
+
+    // While the program is to move, a click on a square it could play does nothing.
+    int theirs = -1;
+    for (int s = 0; s < 64 && theirs < 0; ++s)
+        if (E().CanPlay(s % Side, s / Side, 3 - user)) theirs = s;
+    ASSERT_GE(theirs, 0);
+    ClickSquare(theirs);
+    EXPECT_EQ(E().GetMoveCount(), 1);
+    EXPECT_EQ(Lines().size(), 2);
+}
+
+TEST_F(ProblemPlayTest, LoadingAGameFileEndsProblemMode)
+{
+    OpenWith(OneProblem(10, GameProblemAt(10)));
+    ASSERT_TRUE(f->SaveGame(Path("plain.vgr")));
+    sol->BtnNew->click();
+    ASSERT_TRUE(f->InProblemMode());
+    ASSERT_TRUE(f->LoadGame(Path("plain.vgr")));
+    EXPECT_FALSE(f->InProblemMode());
+    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
+}
+
+TEST_F(ProblemPlayTest, ReplacingTheGameDuringALongSearchStopsAndWaitsForIt)
+{
+    OpenWith(OneProblem(20, GameProblemAt(20)));
+    ASSERT_TRUE(f->SaveGame(Path("plain.vgr")));
+    sol->BtnNew->click();
+    sol->BtnAnswer->click();
+    // The pause is over: the search of many seconds is starting or under way.
+    ASSERT_TRUE(RunUntil([&] { return system.Slept >= TAnswerWorker::PauseMs; }));
+    ASSERT_TRUE(f->LoadGame(Path("plain.vgr"))); // the file information window can do this
+    EXPECT_FALSE(f->IsAnswering());
+    EXPECT_FALSE(f->InProblemMode());
+    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
+    EXPECT_EQ(sol->BtnAnswer->text(), QStringLiteral("解答"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(E().GetMoveCount(), 0); // the game loaded, untouched by the stopped answer
+    ExpectAnswerControls(false);
+
+    // Closing the program while a search runs ends it too (the windows go in TearDown).
+    sol->BtnNew->click();
+    sol->BtnAnswer->click();
+    ASSERT_TRUE(RunUntil([&] { return system.Slept >= 2 * TAnswerWorker::PauseMs; }));
+    f->close();
+}
+
+TEST_F(ProblemPlayTest, TheProblemsGameIsShownWholeAndTheAnswerSetsTheProblemUpAgain)
+{
+    const TProblemRecord record = GameProblemAt(10);
+    OpenWith(OneProblem(10, record));
+    sol->BtnNew->click();
+    sol->BtnHistory->click();
+    int stored = 0;
+    while (stored < 64 && !(record.Data()[stored] & TProblemRecord::EndFlag)) ++stored;
+    EXPECT_EQ(E().GetMoveCount(), stored);
+    EXPECT_EQ(E().GetCurrent(), 0);
+    EXPECT_EQ(f->ListMoves->currentRow(), 0);
+    EXPECT_FALSE(f->InProblemMode());
+    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
+    EXPECT_EQ(f->CBPlayer0->currentText(), "Shiro");
+
+    sol->BtnAnswer->click();
+    EXPECT_TRUE(f->InProblemMode());
+    EXPECT_EQ(E().GetStartEmpties(), 10);
+    ASSERT_TRUE(AnswerEnds());
+    EXPECT_TRUE(E().IsGameOver());
+}
+
+TEST_F(ProblemPlayTest, TheToolsProblemsPlayThroughTheWindowToTheirGoals)
+{
+    TMakeOptions o;
+    o.MinEmpties = 2;
+    o.MaxEmpties = 9;
+    o.Count = 2;
+    o.Seed = 3;
+    TProblemSet set;
+    std::string error;
+    ASSERT_TRUE(MakeRandomProblems(o, set, error));
+    OpenWith(set);
+    ASSERT_EQ(sol->CBEmpty->count(), 8);
+    for (int i = 0; i < sol->CBEmpty->count(); ++i) {
+        sol->CBEmpty->setCurrentIndex(i);
+        for (int k = 0; k < o.Count; ++k) {
+            sol->BtnNew->click();
+            const int goal = sol->GetProblem().GoalColour(), kind = sol->GetProblem().GoalKind();
+            EXPECT_EQ(E().SideToMove(), goal);
+            sol->BtnAnswer->click();
+            ASSERT_TRUE(AnswerEnds());
+            ASSERT_TRUE(E().IsGameOver());
+            const int margin = E().DiscCount(goal) - E().DiscCount(3 - goal);
+            if (kind > 0)
+                EXPECT_GT(margin, 0) << sol->CBEmpty->currentText().toStdString() << "/" << k;
+            else
+                EXPECT_EQ(margin, 0) << sol->CBEmpty->currentText().toStdString() << "/" << k;
+        }
+    }
+}
+
+} // namespace
