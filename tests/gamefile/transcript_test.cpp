@@ -55,12 +55,12 @@ struct BoardSpec {
     const char* Diagram = nullptr;
 };
 
-std::unique_ptr<TGameBoard> MakeBoard(const BoardSpec& spec) {
+std::unique_ptr<TGameBoard> MakeBoard(const BoardSpec& shape) {
     auto board = std::make_unique<TGameBoard>();
-    if (spec.Setup == -1)
-        board->LoadBoard(spec.Variant, fixtures::Cells(spec.Diagram).data(), 1);
+    if (shape.Setup == -1)
+        board->LoadBoard(shape.Variant, fixtures::Cells(shape.Diagram).data(), 1);
     else
-        board->NewGame(spec.Variant, spec.Setup);
+        board->NewGame(shape.Variant, shape.Setup);
     return board;
 }
 
