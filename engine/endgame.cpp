@@ -1,25 +1,31 @@
 #include "engine/endgame.h"
 
+#include "engine/endgame_bits.h"
+#include "engine/endgame_eval.h"
+#include "engine/endgame_solver.h"
 #include "engine/gameboard.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cstring>
+#include <chrono>
 
 namespace endgame {
 namespace {
 
-constexpr char Border = '|';
-constexpr char Empty = '.';
-constexpr char XDisc = 'X';
-constexpr char ODisc = 'O';
+using bits::Bit;
+using bits::Count;
+using bits::Flips;
+using bits::FlipsIfTouching;
+using bits::TBits;
 
-constexpr int CellCount = 91;
-constexpr int FirstSquareCell = 10;
-constexpr int LastSquareCell = 80;
-constexpr int PassSquare = 0;
 constexpr int MaxResult = 64;
+constexpr int SquareCount = 64;
+constexpr uint8_t PassSquare = SquareCount; // a node's square when its move was a pass
+// Ordering by the evaluation, at O nodes and X nodes with at least this many empties.
+constexpr int OrderDepthO = 10;
+constexpr int OrderDepthX = 12;
+// An X node with more free nodes than this times (e - 7) may answer early.
+constexpr int NodesPerSpareEmpty = 300;
 
 // The order in which moves are tried everywhere: corners, the centre ring, ... and the squares
 // next to the corners last. The four centre squares follow; they are filled in every position of
@@ -34,96 +40,24 @@ constexpr char SquareOrder[] = "A1H1A8H8"
                                "B1G1A2A7H2H7B8G8"
                                "B2G2B7G7"
                                "D4E4D5E5";
-constexpr int OrderLength = (sizeof SquareOrder - 1) / 2;
-static_assert(OrderLength == 64);
+static_assert(sizeof SquareOrder - 1 == 2 * SquareCount);
 
-constexpr std::array<int, OrderLength> MakeOrderCells()
+constexpr int OrderSquare(int i)
 {
-    std::array<int, OrderLength> cells{};
-    for (int i = 0; i < OrderLength; ++i)
-        cells[i] = CellOf(SquareOrder[2 * i] - 'A', SquareOrder[2 * i + 1] - '1');
-    return cells;
-}
-constexpr std::array<int, OrderLength> OrderCells = MakeOrderCells();
-
-constexpr int Directions[8] = {-10, -9, -8, -1, 1, 8, 9, 10};
-
-// The evaluation's square tables, row by row from A1.
-using TSquareTable = std::array<int, 64>;
-constexpr TSquareTable FrontierWeight = {
-    0, 6, 4, 5, 5, 4, 6, 0, //
-    6, 6, 5, 5, 5, 5, 6, 6, //
-    4, 5, 5, 4, 4, 5, 5, 4, //
-    5, 5, 4, 4, 4, 4, 5, 5, //
-    5, 5, 4, 4, 4, 4, 5, 5, //
-    4, 5, 5, 4, 4, 5, 5, 4, //
-    6, 6, 5, 5, 5, 5, 6, 6, //
-    0, 6, 4, 5, 5, 4, 6, 0, //
-};
-constexpr TSquareTable MobilityBonus = {
-    7, 0, 7, 6, 6, 7, 0, 7, //
-    0, 0, 5, 6, 6, 5, 0, 0, //
-    7, 5, 6, 7, 7, 6, 5, 7, //
-    6, 6, 7, 7, 7, 7, 6, 6, //
-    6, 6, 7, 7, 7, 7, 6, 6, //
-    7, 5, 6, 7, 7, 6, 5, 7, //
-    0, 0, 5, 6, 6, 5, 0, 0, //
-    7, 0, 7, 6, 6, 7, 0, 7, //
-};
-constexpr TSquareTable FrontierPenalty = {
-    0,  18, 14, 16, 16, 14, 18, 0,  //
-    18, 20, 16, 14, 14, 16, 20, 18, //
-    14, 16, 16, 14, 14, 16, 16, 14, //
-    16, 14, 14, 14, 14, 14, 14, 16, //
-    16, 14, 14, 14, 14, 14, 14, 16, //
-    14, 16, 16, 14, 14, 16, 16, 14, //
-    18, 20, 16, 14, 14, 16, 20, 18, //
-    0,  18, 14, 16, 16, 14, 18, 0,  //
-};
-
-int TableAt(const TSquareTable& table, int cell)
-{
-    return table[SquareOfCell(cell)];
+    return (SquareOrder[2 * i + 1] - '1') * 8 + (SquareOrder[2 * i] - 'A');
 }
 
-// Lines scanned by the evaluation: first cell, step and weight.
-struct TLine {
-    int First;
-    int Step;
-    int Weight;
+// ---------------------------------------------------------------------------------------------
+// State
+
+// One empty square in the fixed order. Playing it unlinks it and undoing links it back, so a walk
+// of the list meets the empty squares in the same order as a walk of the whole order that skips
+// the filled ones.
+struct TEmpty {
+    int Square;
+    TEmpty* Prev;
+    TEmpty* Next;
 };
-constexpr int StraightWeight = 8;
-constexpr int DiagonalWeight = 4;
-
-constexpr std::array<TLine, 38> MakeLines()
-{
-    std::array<TLine, 38> lines{};
-    int n = 0;
-    for (int row = 0; row < 8; ++row) lines[n++] = {10 + 9 * row, 1, StraightWeight};
-    for (int col = 0; col < 8; ++col) lines[n++] = {10 + col, 9, StraightWeight};
-    for (int first : {15, 14, 13, 12, 11, 10, 19, 28, 37, 46, 55})
-        lines[n++] = {first, 10, DiagonalWeight};
-    for (int first : {12, 13, 14, 15, 16, 17, 26, 35, 44, 53, 62})
-        lines[n++] = {first, 8, DiagonalWeight};
-    return lines;
-}
-constexpr std::array<TLine, 38> Lines = MakeLines();
-
-// Corners with the two edge steps leaving them.
-struct TCorner {
-    int Cell;
-    int Step1;
-    int Step2;
-};
-constexpr TCorner Corners[4] = {{10, 1, 9}, {73, 1, -9}, {17, -1, 9}, {80, -1, -9}};
-
-constexpr int NeighbourSides[4] = {-9, -1, 1, 9};
-constexpr int NeighbourDiagonals[4] = {-10, -8, 8, 10};
-
-// Room on the flip stack for the longest line: each move pushes its flips (at most six in each of
-// eight directions), its square and its count.
-constexpr int MaxFlipsPerMove = 8 * 6;
-constexpr int FlipStackSize = OrderLength * (MaxFlipsPerMove + 2);
 
 struct TNode {
     TNode* FirstChild;
@@ -132,8 +66,8 @@ struct TNode {
     int Value;      // a bound or the exact result, from X's side
 };
 
-// Thrown when the pool has no node left; Search catches it and reports no move.
-struct TPoolExhausted {};
+using TClock = std::chrono::steady_clock;
+constexpr auto ProgressInterval = std::chrono::milliseconds(ProgressIntervalMs);
 
 class TSearch {
 public:
@@ -144,106 +78,64 @@ public:
     int Limit = PoolSize;
     std::FILE* Out = nullptr;
     bool OutSet = false;
+    std::function<void()> Progress;
 
 private:
     std::FILE* Diagnostics() const { return OutSet ? Out : stdout; }
-
-    // Board.
-    char At(int p) const { return p >= 0 && p < CellCount ? Board[p] : Border; }
-    static int Read(const int8_t* cells, int p) { return p >= 0 && p < CellCount ? cells[p] : 0; }
-    void SetUpBoard(const int32_t* squares);
-    void PrintBoard() const;
-    void ExchangeColours();
+    void PrintBoard(const int32_t* squares) const;
     int BuildEmpties();
-    int ComputeScore() const;
 
-    // Moves.
-    bool Play(int s, char me);
-    void Undo(char me);
-    int CountFlips(int s, char me) const;
-    bool CanPlay(int s, char me) const { return CountFlips(s, me) > 0; }
-    int FirstEmpty() const;
-    int LastSquare(char me) const;
+    // Moves at the tree nodes for the side with the discs mover; Play returns the flips.
+    TBits Play(int square, TBits& mover, TBits& other);
+    void Undo(int square, TBits flips, TBits& mover, TBits& other);
+    static void Unlink(TEmpty* e);
+    static void Relink(TEmpty* e);
+    int Score() const { return Count(X) - Count(O); }
 
     // Node pool and child lists.
     void ResetPool();
-    TNode* Allocate(int square);
+    TNode* Allocate(uint8_t square);
     void Free(TNode* node);
-    void GenerateChildren(TNode* node, char me);
+    bool GenerateChildren(TNode* node, TBits p, TBits o);
     void SetChildValues(TNode* node, int value);
-    void OrderChildren(TNode* node, char me);
+    void OrderChildren(TNode* node, TBits& mover, TBits& other);
     static void SortChildren(TNode* node);
     static void InsertBeforeNotGreater(TNode*& list, TNode* node);
     static void RepositionFirst(TNode* node);
     void CutChildren(TNode* node, int bound);
-    bool Stopped() const { return Stop.load(std::memory_order_relaxed) != 0; }
+
+    // Stop requests, a full pool and the progress hook, checked at every tree node.
+    bool Abandoned() const { return Exhausted || Stop.load(std::memory_order_relaxed) != 0; }
+    bool CheckIn();
 
     // Searches.
     int RootSearch(int depth);
     int SearchO(TNode* node, int e, int alpha);
     int SearchX(TNode* node, int e, int beta);
-    int AlphaBeta(char me, int e, int alpha, int beta, bool lastWasMove);
+    solver::TSquareList PlainSquares() const;
 
-    // Static evaluation.
-    int OrderingValue(char mover);
-    int Evaluate();
-    void ScanLine(TLine line);
-    void MarkRun(int from, int end, int step, int bits);
-    int SkipRun(int p, int step, char v) const;
-    int CornerTerm();
-    int Run(int c, int s) const;
-    int Take(int c, int s, char me, bool& finished) const;
-    int Side(int c, int s, char me) const;
-    void CellPass(int& q);
-    void SpreadEmpty(int8_t* weights, int8_t* spread, int cell);
-    int EmptyTerms(const int8_t* weights, const int8_t* spread) const;
-    void SpreadDisc(int8_t* spread, int cell);
-    int DiscTerms(char colour, const int8_t* spread) const;
+    // Ordering values.
+    int OrderingValue(TBits mover, TBits other);
 
-    char Board[CellCount];
-    int Empties[OrderLength + 1]; // null-terminated
-    int Score = 0;
-    int FlipStack[FlipStackSize];
-    int FlipTop = 0;
+    TBits X = 0, O = 0;
+    // Head sentinel, the empty squares, and the end sentinel.
+    TEmpty List[SquareCount + 2];
+    TEmpty* ListEnd = nullptr;
+    TEmpty* EntryOf[SquareCount] = {};
     TNode Nodes[PoolSize];
     TNode* FreeList = nullptr;
     int FreeCount = 0;
-    int8_t A[CellCount], B[CellCount], C[CellCount], D[CellCount];
+    bool Exhausted = false;
+    TClock::time_point NextProgress;
+    TOrderingEvaluator Evaluator;
 };
 
 TSearch Instance;
 
-char Opponent(char me)
-{
-    return me == XDisc ? ODisc : XDisc;
-}
-
-// Disc difference sign of a colour's moves: X's raise the score, O's lower it.
-int ScoreSign(char me)
-{
-    return me == XDisc ? 1 : -1;
-}
-
-void Add(int8_t* cells, int p, int amount)
-{
-    cells[p] = static_cast<int8_t>(cells[p] + amount);
-}
-
 // ---------------------------------------------------------------------------------------------
-// Board
+// Set-up and moves
 
-void TSearch::SetUpBoard(const int32_t* squares)
-{
-    std::fill(std::begin(Board), std::end(Board), Border);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const int32_t v = squares[y * 8 + x];
-            Board[CellOf(x, y)] = v == 1 ? XDisc : v == 2 ? ODisc : Empty;
-        }
-    FlipTop = 0;
-}
-
-void TSearch::PrintBoard() const
+void TSearch::PrintBoard(const int32_t* squares) const
 {
     std::FILE* out = Diagnostics();
     if (!out) return;
@@ -252,106 +144,64 @@ void TSearch::PrintBoard() const
     for (int y = 0; y < 8; ++y) {
         std::fprintf(out, "\n%1d", y + 1);
         for (int x = 0; x < 8; ++x) {
-            const char v = Board[CellOf(x, y)];
-            std::fprintf(out, " %c", v);
-            black += v == XDisc;
-            white += v == ODisc;
+            const int32_t v = squares[y * 8 + x];
+            std::fprintf(out, " %c", v == 1 ? 'X' : v == 2 ? 'O' : '.');
+            black += v == 1;
+            white += v == 2;
         }
     }
     std::fprintf(out, "\nblack=%2d white=%2d\n", black, white);
     std::fflush(out);
 }
 
-void TSearch::ExchangeColours()
-{
-    for (char& v : Board) {
-        if (v == XDisc)
-            v = ODisc;
-        else if (v == ODisc)
-            v = XDisc;
-    }
-}
-
 // The empty squares in the fixed order; their number is the depth of the search.
 int TSearch::BuildEmpties()
 {
+    const TBits empty = ~(X | O);
+    TEmpty* prev = &List[0];
+    *prev = TEmpty{};
     int n = 0;
-    for (int cell : OrderCells)
-        if (Board[cell] == Empty) Empties[n++] = cell;
-    Empties[n] = 0;
+    for (int i = 0; i < SquareCount; ++i) {
+        const int sq = OrderSquare(i);
+        if ((empty & Bit(sq)) == 0) continue;
+        TEmpty* e = &List[++n];
+        *e = TEmpty{sq, prev, nullptr};
+        prev->Next = e;
+        EntryOf[sq] = e;
+        prev = e;
+    }
+    ListEnd = &List[n + 1];
+    *ListEnd = TEmpty{PassSquare, prev, nullptr};
+    prev->Next = ListEnd;
     return n;
 }
 
-int TSearch::ComputeScore() const
+void TSearch::Unlink(TEmpty* e)
 {
-    int score = 0;
-    for (char v : Board) score += (v == XDisc) - (v == ODisc);
-    return score;
+    e->Prev->Next = e->Next;
+    e->Next->Prev = e->Prev;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Moves
-
-bool TSearch::Play(int s, char me)
+void TSearch::Relink(TEmpty* e)
 {
-    const char other = Opponent(me);
-    int n = 0;
-    for (int dir : Directions) {
-        int p = s + dir;
-        while (Board[p] == other) p += dir;
-        if (p == s + dir || Board[p] != me) continue;
-        for (p -= dir; p != s; p -= dir) {
-            Board[p] = me;
-            FlipStack[FlipTop++] = p;
-            ++n;
-        }
-    }
-    if (n == 0) return false;
-    Board[s] = me;
-    Score += ScoreSign(me) * (2 * n + 1);
-    FlipStack[FlipTop++] = s;
-    FlipStack[FlipTop++] = n;
-    return true;
+    e->Prev->Next = e;
+    e->Next->Prev = e;
 }
 
-void TSearch::Undo(char me)
+TBits TSearch::Play(int square, TBits& mover, TBits& other)
 {
-    const int n = FlipStack[--FlipTop];
-    const int s = FlipStack[--FlipTop];
-    Score -= ScoreSign(me) * (2 * n + 1);
-    Board[s] = Empty;
-    const char other = Opponent(me);
-    for (int i = 0; i < n; ++i) Board[FlipStack[--FlipTop]] = other;
+    const TBits f = Flips(square, mover, other);
+    mover ^= f | Bit(square);
+    other ^= f;
+    Unlink(EntryOf[square]);
+    return f;
 }
 
-int TSearch::CountFlips(int s, char me) const
+void TSearch::Undo(int square, TBits flips, TBits& mover, TBits& other)
 {
-    const char other = Opponent(me);
-    int n = 0;
-    for (int dir : Directions) {
-        int run = 0, p = s + dir;
-        for (; Board[p] == other; p += dir) ++run;
-        if (Board[p] == me) n += run;
-    }
-    return n;
-}
-
-int TSearch::FirstEmpty() const
-{
-    for (const int* e = Empties; *e; ++e)
-        if (Board[*e] == Empty) return *e;
-    return 0;
-}
-
-// The value of the position with one empty square left, found by counting flips: the side to
-// move plays it if it can, else the other side does, else it stays empty.
-int TSearch::LastSquare(char me) const
-{
-    const int s = FirstEmpty();
-    const char other = Opponent(me);
-    if (const int n = CountFlips(s, me); n > 0) return Score + ScoreSign(me) * (2 * n + 1);
-    if (const int m = CountFlips(s, other); m > 0) return Score + ScoreSign(other) * (2 * m + 1);
-    return Score;
+    Relink(EntryOf[square]);
+    mover ^= flips | Bit(square);
+    other ^= flips;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,21 +215,24 @@ void TSearch::ResetPool()
         FreeList = &Nodes[i];
     }
     FreeCount = Limit;
+    Exhausted = false;
 }
 
-TNode* TSearch::Allocate(int square)
+// A fresh node, or nullptr (and the search abandoned) when the pool is used up.
+TNode* TSearch::Allocate(uint8_t square)
 {
     if (!FreeList) {
         if (std::FILE* out = Diagnostics()) {
             std::fputs("cell over flow\n", out);
             std::fflush(out);
         }
-        throw TPoolExhausted{};
+        Exhausted = true;
+        return nullptr;
     }
     TNode* node = FreeList;
     FreeList = node->Next;
     --FreeCount;
-    *node = TNode{nullptr, nullptr, static_cast<uint8_t>(square), 0};
+    *node = TNode{nullptr, nullptr, square, 0};
     return node;
 }
 
@@ -397,15 +250,17 @@ void TSearch::Free(TNode* node)
     }
 }
 
-void TSearch::GenerateChildren(TNode* node, char me)
+// The moves of p in list order, or a single pass; false when the pool ran out.
+bool TSearch::GenerateChildren(TNode* node, TBits p, TBits o)
 {
     TNode** tail = &node->FirstChild;
-    for (const int* e = Empties; *e; ++e) {
-        if (Board[*e] != Empty || !CanPlay(*e, me)) continue;
-        *tail = Allocate(*e);
+    for (TEmpty* e = List[0].Next; e != ListEnd; e = e->Next) {
+        if (!FlipsIfTouching(e->Square, p, o)) continue;
+        if (!(*tail = Allocate(static_cast<uint8_t>(e->Square)))) return false;
         tail = &(*tail)->Next;
     }
     if (!node->FirstChild) node->FirstChild = Allocate(PassSquare);
+    return node->FirstChild != nullptr;
 }
 
 void TSearch::SetChildValues(TNode* node, int value)
@@ -413,12 +268,12 @@ void TSearch::SetChildValues(TNode* node, int value)
     for (TNode* c = node->FirstChild; c; c = c->Next) c->Value = value;
 }
 
-void TSearch::OrderChildren(TNode* node, char me)
+void TSearch::OrderChildren(TNode* node, TBits& mover, TBits& other)
 {
     for (TNode* c = node->FirstChild; c; c = c->Next) {
-        Play(c->Square, me);
-        c->Value = OrderingValue(me);
-        Undo(me);
+        const TBits f = Play(c->Square, mover, other);
+        c->Value = OrderingValue(mover, other);
+        Undo(c->Square, f, mover, other);
     }
 }
 
@@ -463,53 +318,61 @@ void TSearch::CutChildren(TNode* node, int bound)
 // ---------------------------------------------------------------------------------------------
 // Searches
 
+// Whether the search must give up; calls the progress hook when its time has come.
+bool TSearch::CheckIn()
+{
+    if (Progress) {
+        const TClock::time_point now = TClock::now();
+        if (now >= NextProgress) {
+            Progress();
+            NextProgress = TClock::now() + ProgressInterval;
+        }
+    }
+    return Abandoned();
+}
+
 int TSearch::Search(const int32_t* squares, bool swapColours)
 {
     Stop.store(0);
     Counts = TSearchCounts{};
-    std::memset(A, 0, sizeof A);
-    std::memset(B, 0, sizeof B);
-    std::memset(C, 0, sizeof C);
-    std::memset(D, 0, sizeof D);
+    Evaluator.Reset();
+    NextProgress = TClock::now() + ProgressInterval;
 
-    SetUpBoard(squares);
-    PrintBoard();
-    if (swapColours) ExchangeColours();
+    PrintBoard(squares);
+    TBits black = 0, white = 0;
+    for (int sq = 0; sq < SquareCount; ++sq) {
+        if (squares[sq] == 1) black |= Bit(sq);
+        if (squares[sq] == 2) white |= Bit(sq);
+    }
+    X = swapColours ? white : black;
+    O = swapColours ? black : white;
 
     const int depth = BuildEmpties();
-    Score = ComputeScore();
     ResetPool();
-
-    int square = -1;
-    try {
-        square = RootSearch(depth);
-    } catch (const TPoolExhausted&) {
-        square = -1;
-    }
-    if (swapColours) ExchangeColours();
-    return Stopped() ? -1 : square;
+    const int square = RootSearch(depth);
+    return Abandoned() || square < 0 ? -1 : CellOf(square % 8, square / 8);
 }
 
-// Returns the cell of X's best move, or -1 when X has none. Children start at the upper bound
+// Returns the square of X's best move, or -1 when X has none. Children start at the upper bound
 // and are searched best-ordered first; each O child is asked to beat the best result so far.
 int TSearch::RootSearch(int depth)
 {
     TNode* root = Allocate(PassSquare);
+    if (!root || !GenerateChildren(root, X, O)) return -1;
     root->Value = -MaxResult;
-    GenerateChildren(root, XDisc);
     // The caller promises a move; a position without one gets no answer rather than a pass.
     if (root->FirstChild->Square == PassSquare) return -1;
-    OrderChildren(root, XDisc);
+    OrderChildren(root, X, O);
     SortChildren(root);
     int best = root->FirstChild->Square;
     SetChildValues(root, MaxResult);
 
     while (root->FirstChild) {
-        if (Stopped()) return -1;
+        if (CheckIn()) return -1;
         TNode* c = root->FirstChild;
-        Play(c->Square, XDisc);
+        const TBits f = Play(c->Square, X, O);
         const int result = SearchO(c, depth - 1, root->Value);
-        Undo(XDisc);
+        Undo(c->Square, f, X, O);
         if (result > root->Value) {
             root->Value = result;
             best = c->Square;
@@ -517,21 +380,22 @@ int TSearch::RootSearch(int depth)
         RepositionFirst(root);
         CutChildren(root, root->Value);
     }
+    Counts.RootValue = root->Value;
     return best;
 }
 
 // O to move at node; node's value is its upper bound. Returns node's value once every child is
-// settled, alpha when the bound came down but children remain, 0 when stopped.
+// settled, alpha when the bound came down but children remain, 0 when abandoned.
 int TSearch::SearchO(TNode* node, int e, int alpha)
 {
     ++Counts.ONodes;
-    if (e <= 0) return node->Value = Score;
+    if (e <= 0) return node->Value = Score();
     if (!node->FirstChild) {
-        GenerateChildren(node, ODisc);
+        if (!GenerateChildren(node, O, X)) return 0;
         if (node->FirstChild->Square == PassSquare && node->Square == PassSquare)
-            return node->Value = Score;
-        if (e >= 10 && node->FirstChild->Next) {
-            OrderChildren(node, ODisc);
+            return node->Value = Score();
+        if (e >= OrderDepthO && node->FirstChild->Next) {
+            OrderChildren(node, O, X);
             SortChildren(node);
         }
         node->FirstChild->Value = alpha;
@@ -540,15 +404,15 @@ int TSearch::SearchO(TNode* node, int e, int alpha)
     }
 
     for (;;) {
-        if (Stopped()) return 0;
+        if (CheckIn()) return 0;
         TNode* c = node->FirstChild;
         int result;
         if (c->Square == PassSquare) {
             result = SearchX(c, e, node->Value);
         } else {
-            Play(c->Square, ODisc);
+            const TBits f = Play(c->Square, O, X);
             result = SearchX(c, e - 1, node->Value);
-            Undo(ODisc);
+            Undo(c->Square, f, O, X);
         }
         const bool lowered = result < node->Value;
         if (lowered) node->Value = result;
@@ -569,15 +433,16 @@ int TSearch::SearchO(TNode* node, int e, int alpha)
 int TSearch::SearchX(TNode* node, int e, int beta)
 {
     ++Counts.XNodes;
-    if (e <= 0) return node->Value = Score;
-    if (e <= 8)
-        return node->Value = AlphaBeta(XDisc, e, node->Value, beta, node->Square != PassSquare);
+    if (e <= 0) return node->Value = Score();
+    if (e <= solver::MaxEmpties)
+        return node->Value = solver::AlphaBeta(X, O, PlainSquares(), e, node->Value, beta,
+                                               node->Square != PassSquare, Counts.AlphaBetaCalls);
     if (!node->FirstChild) {
-        GenerateChildren(node, XDisc);
+        if (!GenerateChildren(node, X, O)) return 0;
         if (node->FirstChild->Square == PassSquare && node->Square == PassSquare)
-            return node->Value = Score;
-        if (e >= 12 && node->FirstChild->Next) {
-            OrderChildren(node, XDisc);
+            return node->Value = Score();
+        if (e >= OrderDepthX && node->FirstChild->Next) {
+            OrderChildren(node, X, O);
             SortChildren(node);
         }
         SetChildValues(node, beta);
@@ -586,17 +451,17 @@ int TSearch::SearchX(TNode* node, int e, int beta)
     }
 
     while (node->FirstChild) {
-        if (Stopped()) return 0;
-        if (FreeCount > (e - 7) * 300 && node->FirstChild->Value < beta)
+        if (CheckIn()) return 0;
+        if (FreeCount > (e - 7) * NodesPerSpareEmpty && node->FirstChild->Value < beta)
             return node->FirstChild->Value;
         TNode* c = node->FirstChild;
         int result;
         if (c->Square == PassSquare) {
             result = SearchO(c, e, node->Value);
         } else {
-            Play(c->Square, XDisc);
+            const TBits f = Play(c->Square, X, O);
             result = SearchO(c, e - 1, node->Value);
-            Undo(XDisc);
+            Undo(c->Square, f, X, O);
         }
         if (result > node->Value) node->Value = result;
         RepositionFirst(node);
@@ -605,305 +470,24 @@ int TSearch::SearchX(TNode* node, int e, int beta)
     return node->Value;
 }
 
-// Plain alpha-beta in the fixed square order with e empties left and alpha < beta; me is the
-// side to move. Returns alpha (X) or beta (O) as raised or lowered by the moves; lastWasMove
-// tells whether the previous turn was a move, so that a second pass ends the line.
-int TSearch::AlphaBeta(char me, int e, int alpha, int beta, bool lastWasMove)
+// The empty squares in list order for the plain alpha-beta (at most solver::MaxEmpties).
+solver::TSquareList TSearch::PlainSquares() const
 {
-    ++Counts.AlphaBetaCalls;
-    if (e <= 0) return Score;
-    if (e == 1) return LastSquare(me);
-    const char other = Opponent(me);
-    bool moved = false;
-    for (const int* s = Empties; *s; ++s) {
-        if (Board[*s] != Empty || !CanPlay(*s, me)) continue;
-        Play(*s, me);
-        moved = true;
-        const int v = AlphaBeta(other, e - 1, alpha, beta, true);
-        Undo(me);
-        if (me == XDisc) {
-            if (v > alpha) alpha = v;
-            if (alpha >= beta) return alpha;
-        } else {
-            if (v < beta) beta = v;
-            if (alpha >= beta) return beta;
-        }
-    }
-    if (moved) return me == XDisc ? alpha : beta;
-    if (lastWasMove) return AlphaBeta(other, e, alpha, beta, false);
-    return Score; // both sides pass: empty squares count for nobody
+    solver::TSquareList squares = 0;
+    int shift = 0;
+    for (const TEmpty* e = List[0].Next; e != ListEnd; e = e->Next, shift += 8)
+        squares |= solver::TSquareList(e->Square) << shift;
+    return squares;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Static evaluation. A, B, C and D are signed bytes that wrap; the border cells outside 10..80
-// are cleared only when a search starts, and the corner term reads what they gather.
+// Ordering values
 
-// The ordering value of the position just reached by mover, from mover's side.
-int TSearch::OrderingValue(char mover)
+// The ordering value of the position just reached by the side holding mover: the negated
+// evaluation from the side of the one to answer it.
+int TSearch::OrderingValue(TBits mover, TBits other)
 {
-    if (mover == ODisc) return -Evaluate();
-    ExchangeColours();
-    const int v = Evaluate();
-    ExchangeColours();
-    return -v;
-}
-
-int TSearch::SkipRun(int p, int step, char v) const
-{
-    while (At(p) == v) p += step;
-    return p;
-}
-
-void TSearch::MarkRun(int from, int end, int step, int bits)
-{
-    for (int p = from; p != end; p += step) A[p] = static_cast<int8_t>(A[p] | bits);
-}
-
-// One line: for empty cells, A counts the run ends where X can flip and B those where O can; a
-// disc gets bit 0 when its run touches an empty cell, bit 1 when the run can be flipped, and the
-// weight of every empty stretch beside it.
-void TSearch::ScanLine(TLine line)
-{
-    constexpr int b = 2, d = 1;
-    const int s = line.Step, w = line.Weight;
-    int p = line.First;
-    char cur = At(p), prev = Empty;
-    if (cur != Empty) {
-        p = SkipRun(p, s, cur);
-        prev = cur;
-        cur = At(p);
-    }
-    if (cur == Empty) {
-        Add(A, p - s, w);
-        p = SkipRun(p, s, Empty);
-        prev = Empty;
-        cur = At(p);
-        Add(A, p, w);
-    }
-    if (cur == Border) return;
-    for (;;) {
-        const int q = p;
-        const char run = cur;
-        p = SkipRun(p, s, run);
-        if (At(p) == Border) return;
-        int8_t* endCount = run == ODisc ? A : B; // the player who flips this run
-        if (prev == Empty) {
-            prev = run;
-            cur = At(p);
-            if (cur == Empty) {
-                MarkRun(q, p, s, 1);
-            } else {
-                Add(B, q, b);
-                Add(endCount, q - s, d);
-                MarkRun(q, p, s, 3);
-            }
-        } else {
-            prev = run;
-            cur = At(p);
-            if (cur == Empty) {
-                Add(B, p - s, b);
-                Add(endCount, p, d);
-                MarkRun(q, p, s, 3);
-            }
-        }
-        if (cur == Empty) {
-            Add(A, p - s, w);
-            p = SkipRun(p, s, Empty);
-            prev = Empty;
-            cur = At(p);
-            if (cur == Border) return;
-            Add(A, p, w);
-        }
-    }
-}
-
-// Stable stretch from a corner along one edge (the same routine for either corner colour).
-int TSearch::Run(int c, int s) const
-{
-    int p = SkipRun(c + s, s, XDisc);
-    int v = 0;
-    if (At(p) == ODisc) {
-        if ((Read(A, p) & 1) == 0) return 0;
-        for (; At(p) == ODisc; p += s) v += 4;
-        p += s; // the cell right after the run is skipped
-    }
-    for (; At(p) != Border; p += s) {
-        if (At(p) != Empty && (Read(A, p) & 1) == 0) return v;
-        v += 2;
-    }
-    return v;
-}
-
-// What me gains along one edge by taking the empty corner c. TakeO (me = 'O') also settles the
-// corner for good (finished) when the run it would take is not beside an empty cell.
-int TSearch::Take(int c, int s, char me, bool& finished) const
-{
-    const char other = Opponent(me);
-    int v = 0;
-    int p = c + s;
-    if (At(p) == other && (Read(A, p) & 2) != 0) {
-        p += s;
-        for (; At(p) == other; p += s) v += 4;
-        if (me == ODisc && (Read(A, p) & 1) == 0) {
-            finished = true;
-            return v;
-        }
-    }
-    if (At(p) == me && (Read(A, p) & 1) == 0)
-        for (; At(p) == me; p += s) v += 4;
-    if (At(p) == other) {
-        if ((Read(A, p) & 1) == 0) return 0;
-        for (; At(p) == other; p += s) v += 4;
-        const int r = p;
-        const int t = Read(A, r);
-        p = r + s;
-        if (t != 0) {
-            const char next = At(p);
-            if (next == other) {
-                if ((Read(A, p) & 3) != 1) v = 0;
-            } else if (next == me || next == Border) {
-                v = 0;
-            }
-        }
-    }
-    for (; At(p) != Border; p += s) {
-        if (At(p) != Empty && (Read(A, p) & 1) == 0) return v;
-        v += 2;
-    }
-    return v;
-}
-
-// Danger of me's disc beside an empty corner whose diagonal neighbour is empty too.
-int TSearch::Side(int c, int s, char me) const
-{
-    int p = c + s;
-    if ((Read(A, p) & 1) == 0) return 0;
-    if ((Read(A, p) & 2) != 0) return 10;
-    p = SkipRun(p, s, me);
-    return Read(B, p) != 0 ? 10 : 4;
-}
-
-int TSearch::CornerTerm()
-{
-    int e = 0;
-    for (const TCorner& k : Corners) {
-        const int c = k.Cell, s1 = k.Step1, s2 = k.Step2;
-        const char corner = Board[c];
-        if (corner == XDisc) {
-            e += Run(c, s1) + Run(c, s2) + 10;
-            continue;
-        }
-        if (corner == ODisc) {
-            e -= Run(c, s1) + Run(c, s2) + 10;
-            continue;
-        }
-        if (A[c] != 0) {
-            bool unused = false;
-            e += Take(c, s1, XDisc, unused) + Take(c, s2, XDisc, unused) + 14;
-        } else if (B[c] != 0) {
-            bool finished = At(c + s1 + s2) == XDisc;
-            const int t = Take(c, s1, ODisc, finished) + Take(c, s2, ODisc, finished) + 4;
-            if (finished) {
-                e -= t + 10;
-                continue;
-            }
-        }
-        const char diagonal = At(c + s1 + s2);
-        if (diagonal == ODisc) {
-            e += 10;
-        } else if (diagonal == XDisc) {
-            e -= 10;
-        } else if (diagonal == Empty) {
-            for (int s : {s1, s2}) {
-                if (At(c + s) == XDisc) e -= Side(c, s, XDisc);
-                if (At(c + s) == ODisc) e += Side(c, s, ODisc);
-            }
-        }
-    }
-    return e;
-}
-
-// Turns an empty cell's count of flippable run ends into its weight and spreads it over the
-// neighbours in spread.
-void TSearch::SpreadEmpty(int8_t* weights, int8_t* spread, int cell)
-{
-    const int a = weights[cell];
-    const int k = a <= 5 ? 9 - a : 3;
-    weights[cell] = static_cast<int8_t>(k);
-    const int k2 = k + 6;
-    const int h = k2 + k2 / 2;
-    for (int dir : NeighbourSides) Add(spread, cell + dir, h);
-    for (int dir : NeighbourDiagonals) Add(spread, cell + dir, k2);
-}
-
-void TSearch::CellPass(int& q)
-{
-    for (int cell = FirstSquareCell; cell <= LastSquareCell; ++cell) {
-        const char v = Board[cell];
-        if (v == Border) continue;
-        if (v == Empty) {
-            if (A[cell] != 0) SpreadEmpty(A, C, cell);
-            if (B[cell] != 0) SpreadEmpty(B, D, cell);
-            continue;
-        }
-        B[cell] = 0;
-        if ((A[cell] & 1) == 0)
-            q += v == XDisc ? 1 : -1;
-        else if (A[cell] / 4 != 0)
-            B[cell] = static_cast<int8_t>(A[cell] + TableAt(FrontierWeight, cell));
-    }
-}
-
-int TSearch::EmptyTerms(const int8_t* weights, const int8_t* spread) const
-{
-    int t = 0;
-    for (int cell = FirstSquareCell; cell <= LastSquareCell; ++cell)
-        if (Board[cell] == Empty && weights[cell] != 0)
-            t += std::max(0, 12 * weights[cell] - spread[cell]) + TableAt(MobilityBonus, cell);
-    return t;
-}
-
-void TSearch::SpreadDisc(int8_t* spread, int cell)
-{
-    const int w = B[cell] + 4;
-    for (int dir : NeighbourSides) Add(spread, cell + dir, w);
-    for (int dir : NeighbourDiagonals) Add(spread, cell + dir, w / 2);
-}
-
-int TSearch::DiscTerms(char colour, const int8_t* spread) const
-{
-    int t = 0;
-    for (int cell = FirstSquareCell; cell <= LastSquareCell; ++cell)
-        if (Board[cell] == colour && B[cell] != 0)
-            t += std::max(0, 10 * B[cell] - spread[cell]) + TableAt(FrontierPenalty, cell) + 6;
-    return t;
-}
-
-// From X's side, higher is better for X. Used only to order moves.
-int TSearch::Evaluate()
-{
-    std::fill(A + FirstSquareCell, A + LastSquareCell + 1, 0);
-    std::fill(B + FirstSquareCell, B + LastSquareCell + 1, 0);
-    std::fill(C + FirstSquareCell, C + LastSquareCell + 1, 0);
-    std::fill(D + FirstSquareCell, D + LastSquareCell + 1, 0);
-
-    for (const TLine& line : Lines) ScanLine(line);
-    const int e = CornerTerm();
-    int q = 0;
-    CellPass(q);
-    const int t1 = EmptyTerms(A, C);
-    const int t2 = EmptyTerms(B, D);
-
-    std::fill(C + FirstSquareCell, C + LastSquareCell + 1, 0);
-    std::fill(D + FirstSquareCell, D + LastSquareCell + 1, 0);
-    for (int cell = FirstSquareCell; cell <= LastSquareCell; ++cell) {
-        if (B[cell] == 0) continue;
-        if (Board[cell] == XDisc) SpreadDisc(C, cell);
-        if (Board[cell] == ODisc) SpreadDisc(D, cell);
-    }
-    const int t3 = DiscTerms(XDisc, C);
-    const int t4 = DiscTerms(ODisc, D);
-    return t1 + t4 - t2 - t3 + 100 * q + 25 * e;
+    return -Evaluator.Evaluate(other, mover);
 }
 
 } // namespace
@@ -937,6 +521,11 @@ void SetDiagnosticOutput(std::FILE* out)
 {
     Instance.Out = out;
     Instance.OutSet = true;
+}
+
+void SetProgressHook(std::function<void()> hook)
+{
+    Instance.Progress = std::move(hook);
 }
 
 } // namespace endgame

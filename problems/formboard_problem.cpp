@@ -8,6 +8,7 @@
 // carries across holds nothing of ours: all the threads share is behind the outbox's mutex. A step
 // of an answer that was stopped or replaced meanwhile is dropped.
 #include "app/formboard.h"
+#include "engine/endgame_feedback.h"
 #include "engine/gameboard.h"
 #include "platform/dialogs.h"
 #include "platform/imagewidget.h"
@@ -130,6 +131,8 @@ void TFormBoard::AnswerUserMove()
 {
     // A stopped answer may still be unwinding its search; the search serves one caller at a time.
     AnswerWorker.StopAndJoin();
+    // The replies are searched here on the window's thread: busy cursor, and repaints meanwhile.
+    const TSearchFeedback feedback;
     const QString kept = LabelSolitaire->text();
     LabelSolitaire->setText(ThinkingText);
     LabelSolitaire->repaint();

@@ -1,11 +1,14 @@
 #include "engine/endgame.h"
 #include "engine/gameboard.h"
 
+#include "tests/engine/allocation_count.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/engine/endgame_cases.h"
 #include "tests/engine/endgame_positions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -17,7 +20,12 @@
 
 namespace {
 
-using TCells = std::array<int32_t, 100>;
+using endgame_cases::Diagram;
+using endgame_cases::ExchangeColours;
+using endgame_cases::RandomFilledPosition;
+using endgame_cases::RandomPositions;
+using endgame_cases::TCase;
+using endgame_cases::TCells;
 
 // ---------------------------------------------------------------------------------------------
 // A plain reference solver on a 64-square grid, written apart from the search: every legal move
@@ -132,24 +140,6 @@ TRefBoard FromCells(const TCells& cells)
     return b;
 }
 
-TCells ExchangeColours(const TCells& cells)
-{
-    TCells out = cells;
-    for (int i = 0; i < 64; ++i)
-        if (out[i] == 1 || out[i] == 2) out[i] = 3 - out[i];
-    return out;
-}
-
-std::string Diagram(const TCells& cells, int colour)
-{
-    std::string s = colour == 1 ? "X to move\n" : "O to move\n";
-    for (int i = 0; i < 64; ++i) {
-        s += ".XO"[cells[i]];
-        if (i % 8 == 7) s += '\n';
-    }
-    return s;
-}
-
 // The engine's choice for colour to move on cells (LoadBoard keeps colour when it can move).
 int FindBest(const TCells& cells, int colour)
 {
@@ -157,73 +147,6 @@ int FindBest(const TCells& cells, int colour)
     b.LoadBoard(0, cells.data(), colour);
     EXPECT_EQ(b.SideToMove(), colour);
     return b.FindBestMove();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Positions
-
-struct TCase {
-    TCells Cells{};
-    int Colour = 1;
-};
-
-// A position reached by random play from the start, or nothing when the game ended first.
-bool RandomGamePosition(std::mt19937& rng, int empties, TCase& out)
-{
-    TGameBoard b;
-    b.NewGame(0, 0);
-    while (b.GetStartEmpties() - b.GetCurrent() > empties) {
-        if (b.IsGameOver()) return false;
-        std::vector<int> moves;
-        for (int s = 0; s < 64; ++s)
-            if (b.CanPlay(s % 8, s / 8, b.SideToMove())) moves.push_back(s);
-        const int s = moves[rng() % moves.size()];
-        b.PlayMove(s % 8, s / 8, b.SideToMove());
-    }
-    if (b.IsGameOver()) return false;
-    for (int s = 0; s < 64; ++s) out.Cells[s] = b.CellAt(b.GetCurrent(), s % 8, s / 8);
-    out.Colour = b.SideToMove();
-    return true;
-}
-
-// A random filling of the board with the given number of holes: its lines are short and broken,
-// so passes are common. With most discs of one colour (blackShare percent black), taking the
-// last discs of the other colour often ends the game with squares left empty.
-TCase RandomFilledPosition(std::mt19937& rng, int empties, unsigned blackShare = 50)
-{
-    for (;;) {
-        TCase c;
-        for (int s = 0; s < 64; ++s) c.Cells[s] = rng() % 100 < blackShare ? 1 : 2;
-        for (int placed = 0; placed < empties;) {
-            const int s = static_cast<int>(rng() % 64);
-            if (c.Cells[s] != 0) {
-                c.Cells[s] = 0;
-                ++placed;
-            }
-        }
-        c.Colour = 1 + static_cast<int>(rng() % 2);
-        const TRefBoard b = FromCells(c.Cells);
-        if (b.HasMove(c.Colour)) return c;
-        if (b.HasMove(3 - c.Colour)) {
-            c.Colour = 3 - c.Colour;
-            return c;
-        }
-    }
-}
-
-std::vector<TCase> RandomPositions(unsigned seed, int empties, int count)
-{
-    std::mt19937 rng(seed + 1000u * empties);
-    std::vector<TCase> cases;
-    const unsigned shares[] = {50, 50, 88, 12};
-    while (static_cast<int>(cases.size()) < count) {
-        TCase c;
-        if (cases.size() % 3 == 0 && RandomGamePosition(rng, empties, c))
-            cases.push_back(c);
-        else
-            cases.push_back(RandomFilledPosition(rng, empties, shares[cases.size() % 4]));
-    }
-    return cases;
 }
 
 // The searches write a board picture each; only the test of that picture wants to see it.
@@ -234,6 +157,7 @@ protected:
     {
         endgame::SetDiagnosticOutput(stdout);
         endgame::SetPoolLimit(endgame::PoolSize);
+        endgame::SetProgressHook({});
     }
 };
 
@@ -490,6 +414,99 @@ TEST_F(EndgameTest, StopRequestGivesNoMove)
     TGameBoard small;
     small.LoadBoard(0, OneDiscLeft(0).data(), 1);
     EXPECT_GE(small.FindBestMove(), 0);
+}
+
+// The first solved position with the given number of empties (at 20 the longest search).
+const endgame_positions::TPosition& FirstPositionWith(int empties)
+{
+    static const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    for (const auto& p : positions)
+        if (p.Empties == empties) return p;
+    static const endgame_positions::TPosition none;
+    return none;
+}
+
+using TClock = std::chrono::steady_clock;
+
+// The answer's stop button must take effect at once: a search under way returns no move within a
+// tenth of a second of the request (it checks between tree nodes, well under a millisecond
+// apart, so the bound is generous).
+TEST_F(EndgameTest, StopRequestEndsARunningSearchWithinATenthOfASecond)
+{
+    const auto& deep = FirstPositionWith(20);
+    ASSERT_EQ(deep.Empties, 20);
+    TGameBoard b;
+    b.LoadBoard(0, deep.Cells.data(), deep.Colour);
+    std::atomic<bool> running{false};
+    endgame::SetProgressHook([&running] { running = true; });
+
+    int result = 0;
+    TClock::time_point finished;
+    std::thread worker([&] {
+        result = b.FindBestMove();
+        finished = TClock::now();
+    });
+    while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const TClock::time_point asked = TClock::now();
+    b.AbortSearch();
+    worker.join();
+
+    EXPECT_EQ(result, -1);
+    EXPECT_LT(finished - asked, std::chrono::milliseconds(100));
+}
+
+// The window searching on its own thread repaints from the hook: it is called on the searching
+// thread all through a long search, never much more than ProgressIntervalMs apart (the bound
+// allows for a busy machine), and the search still finds the best move.
+TEST_F(EndgameTest, ProgressHookIsCalledAllThroughALongSearch)
+{
+    const auto& p = FirstPositionWith(18);
+    ASSERT_EQ(p.Empties, 18);
+    std::vector<TClock::time_point> calls;
+    calls.reserve(100000);
+    const std::thread::id searching = std::this_thread::get_id();
+    bool otherThread = false;
+    endgame::SetProgressHook([&] {
+        calls.push_back(TClock::now());
+        otherThread |= std::this_thread::get_id() != searching;
+    });
+    const TClock::time_point start = TClock::now();
+    const int move = FindBest(p.Cells, p.Colour);
+    const TClock::time_point end = TClock::now();
+    endgame::SetProgressHook({});
+
+    ASSERT_TRUE(p.MoveScores.count(move));
+    EXPECT_EQ(p.MoveScores.at(move), p.BestScore);
+    EXPECT_FALSE(otherThread);
+    ASSERT_FALSE(calls.empty());
+    auto longest = calls.front() - start;
+    for (size_t i = 1; i < calls.size(); ++i) longest = std::max(longest, calls[i] - calls[i - 1]);
+    longest = std::max(longest, end - calls.back());
+    EXPECT_LT(longest, std::chrono::milliseconds(50)) << calls.size() << " calls";
+
+    // Removed, the hook is not called again.
+    calls.clear();
+    FindBest(p.Cells, p.Colour);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The search works in its own fixed storage: a deep search, with a progress hook set, allocates
+// nothing.
+TEST_F(EndgameTest, SearchAllocatesNothing)
+{
+    const auto& p = FirstPositionWith(16);
+    ASSERT_EQ(p.Empties, 16);
+    int hookCalls = 0;
+    endgame::SetProgressHook([&hookCalls] { ++hookCalls; });
+    TGameBoard b;
+    b.LoadBoard(0, p.Cells.data(), p.Colour);
+
+    allocation_count::Start();
+    const int move = b.FindBestMove();
+    EXPECT_EQ(allocation_count::Stop(), 0);
+    EXPECT_EQ(p.MoveScores.at(move), p.BestScore);
+    EXPECT_GT(hookCalls, 0); // the search ran long enough to call it
 }
 
 TEST_F(EndgameTest, ExhaustedPoolGivesNoMoveAndSaysSo)

@@ -1,0 +1,95 @@
+// The window's feedback while it searches on its own thread: the busy cursor, and repaints from
+// the search's progress hook.
+#include "engine/endgame.h"
+#include "engine/endgame_feedback.h"
+#include "engine/gameboard.h"
+
+#include "tests/engine/endgame_positions.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TCountingWidget : public QWidget {
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
+// A search of about half a second or more, with a timer asking the widget to repaint every
+// millisecond meanwhile; returns the paints that happened during the search.
+int PaintsDuringSearch(TCountingWidget& widget)
+{
+    const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    const endgame_positions::TPosition* deep = nullptr;
+    for (const auto& p : positions)
+        if (!deep && p.Empties == 18) deep = &p;
+    EXPECT_NE(deep, nullptr);
+    if (!deep) return -1;
+
+    TGameBoard b;
+    b.LoadBoard(0, deep->Cells.data(), deep->Colour);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &widget, [&widget] { widget.update(); });
+    timer.start(1);
+    QCoreApplication::processEvents();
+    const int before = widget.Paints;
+    const int move = b.FindBestMove();
+    const int during = widget.Paints - before;
+    timer.stop();
+    EXPECT_EQ(deep->MoveScores.at(move), deep->BestScore);
+    return during;
+}
+
+class EndgameFeedbackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        endgame::SetDiagnosticOutput(nullptr);
+        widget.resize(100, 100);
+        widget.show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override { endgame::SetDiagnosticOutput(stdout); }
+
+    TCountingWidget widget;
+};
+
+TEST_F(EndgameFeedbackTest, WindowRepaintsWhileTheSearchRuns)
+{
+    // Without it the window's thread is held for the whole search.
+    EXPECT_EQ(PaintsDuringSearch(widget), 0);
+    {
+        const TSearchFeedback feedback;
+        EXPECT_GT(PaintsDuringSearch(widget), 5);
+    }
+    EXPECT_EQ(PaintsDuringSearch(widget), 0);
+}
+
+TEST_F(EndgameFeedbackTest, BusyCursorShowsWhileItLives)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        const TSearchFeedback outer;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            const TSearchFeedback inner;
+        }
+        // The inner one left the cursor and the repaints to the outer one.
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_GT(PaintsDuringSearch(widget), 5);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
