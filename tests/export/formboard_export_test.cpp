@@ -7,6 +7,7 @@
 #include "tests/engine/board_fixtures.h"
 #include "tests/export/game_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,28 +25,8 @@ namespace {
 
 // Given a main window on a fresh program folder with scripted dialogs, the export commands are
 // triggered as the user would and the files, the clipboard and the prompts are checked.
-class ExportTest : public testing::Test {
+class ExportTest : public MainWindowTest {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TFormBoard> form;
-    TFormBoard* f = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("VELMORA_PROGRAM_DIR", dir.path().toUtf8());
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TFormBoard>();
-        f = form.get();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dialogs.reset();
-        qunsetenv("VELMORA_PROGRAM_DIR");
-    }
-    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
     void Write(const char* name, const QByteArray& bytes) const
     {
         QFile file(dir.filePath(name));

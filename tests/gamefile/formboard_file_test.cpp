@@ -4,6 +4,7 @@
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,27 +22,8 @@ namespace {
 
 // Given a main window on a fresh program folder with scripted dialogs, the file commands are
 // triggered as the user would and the files, the board and the prompts are checked.
-class FileCommandsTest : public testing::Test {
+class FileCommandsTest : public MainWindowTest {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TFormBoard> form;
-    TFormBoard* f = nullptr;
-
-    void SetUp() override
-    {
-        qputenv("VELMORA_PROGRAM_DIR", dir.path().toUtf8());
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TFormBoard>();
-        f = form.get();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dialogs.reset();
-        qunsetenv("VELMORA_PROGRAM_DIR");
-    }
-    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
     void PlayOpening()
     {
         for (const char* m : {"F5", "d6", "C3"}) fixtures::Play(f->GetEngine(), m);

@@ -4,6 +4,7 @@
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/mainwindowtest.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,26 +28,8 @@ namespace {
 // Given a main window on a fresh program folder, the tests put text on the real (offscreen)
 // clipboard, trigger the edit menu's transcript items and check the board, the list and the
 // player boxes.
-class TranscriptCommandsTest : public testing::Test {
+class TranscriptCommandsTest : public MainWindowTest {
 protected:
-    QTemporaryDir dir;
-    std::unique_ptr<FakeDialogs> dialogs; // no prompt is expected: any one fails the test
-    std::unique_ptr<TFormBoard> form;
-    TFormBoard* f = nullptr;
-
-    void SetUp() override
-    {
-        qputenv("VELMORA_PROGRAM_DIR", dir.path().toUtf8());
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TFormBoard>();
-        f = form.get();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dialogs.reset();
-        qunsetenv("VELMORA_PROGRAM_DIR");
-    }
     TGameBoard& E() { return f->GetEngine(); }
     void Play(std::initializer_list<const char*> moves)
     {
