@@ -1,0 +1,99 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Exact endgame analysis for the 8 x 8 board: the final disc difference of every legal move, or of
+// the best one, under either counting rule.
+//
+// This solver is independent of the stored-tree search behind TGameBoard::FindBestMove (which keeps
+// its own choice among equally good moves); it answers "what is every move worth", fast, for the
+// analysis views and the command-line tool.
+//
+// A position is given from the side to move: Mover holds its discs, Opponent the other side's, bit
+// y * 8 + x (a1 = bit 0, h1 = bit 7, a8 = bit 56). Every score is the exact final disc difference
+// from the side to move's view.
+//
+// Driving it: make one TExactSolver per thread that asks (its transposition table is allocated
+// once, in the constructor; nothing grows during a search), call SolveBest or SolveAll; another
+// thread may call RequestStop at any time, and the running call then returns within 50 ms with
+// Complete false. Searches on one object run one at a time.
+namespace exact {
+
+enum class TCountRule {
+    Standard,  // squares left empty at the end go to the winner (published scores, WTHOR, others)
+    EmptyNone, // squares left empty at the end count for nobody (the problem play's rule)
+};
+
+struct TPosition8 {
+    uint64_t Mover = 0;
+    uint64_t Opponent = 0;
+};
+
+struct TMoveScore {
+    int Square = -1; // y * 8 + x
+    int Score = 0;   // exact, from the side to move's view
+};
+
+enum class TRootKind {
+    Moves,    // the side to move has legal moves
+    Pass,     // it has none but the opponent has; Score is still from the side to move's view
+    GameOver, // neither side can move; Score is the final difference
+};
+
+struct TSolveResult {
+    bool Complete = false; // false when the search was stopped before it proved its answer
+    TRootKind Kind = TRootKind::Moves;
+    int BestMove = -1; // a square with Kind Moves, else -1
+    int Score = 0;
+    // SolveAll: every legal move with its exact score, best first, equal scores in square order.
+    // SolveBest: empty. A stopped SolveAll keeps the moves proven so far.
+    std::vector<TMoveScore> Moves;
+    uint64_t Nodes = 0;
+    double Seconds = 0;
+};
+
+struct TProgress {
+    int MovesDone = 0;  // root moves whose exact score is known
+    int MovesTotal = 0; // legal moves at the root
+    uint64_t Nodes = 0;
+};
+
+class TExactSolver {
+public:
+    // tableMegabytes: size of the transposition table (rounded down to a power-of-two number of
+    // entries; a tiny table stays exact, only slower). threads: 0 takes every core.
+    explicit TExactSolver(std::size_t tableMegabytes = 64, int threads = 0);
+    ~TExactSolver();
+    TExactSolver(const TExactSolver&) = delete;
+    TExactSolver& operator=(const TExactSolver&) = delete;
+
+    // The best move and its exact score (cheaper than SolveAll).
+    TSolveResult SolveBest(TPosition8 position, TCountRule rule);
+
+    // The exact score of every legal move. onMove, when given, is called on a searching thread as
+    // each root move's score is proven (in the order they are proven, one call at a time).
+    TSolveResult SolveAll(TPosition8 position, TCountRule rule,
+                          const std::function<void(const TMoveScore&)>& onMove = {});
+
+    // Any thread. The running (or the next starting) search returns with Complete false.
+    void RequestStop();
+
+    // Called on a searching thread about every 20 ms of a search; must not start a search.
+    void SetProgress(std::function<void(const TProgress&)> progress);
+
+    // Forgets every stored result (the table keeps its size).
+    void ClearTable();
+
+    int Threads() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> Impl;
+};
+
+} // namespace exact
