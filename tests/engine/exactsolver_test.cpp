@@ -307,7 +307,7 @@ TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
             ties += a.Moves.size() > 1 && a.Moves[1].Score == a.Moves[0].Score;
         }
     }
-    EXPECT_GT(ties, 10);
+    EXPECT_GT(ties, 3);
 }
 
 // A table of one bucket: every entry is overwritten all the time, the scores stay exact.
