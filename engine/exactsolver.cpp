@@ -242,16 +242,24 @@ bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& 
 
 bool TExactSolver::TImpl::Exact(uint64_t p, uint64_t o, int guess, int& value)
 {
-    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    // Null-window tests "at least b" close the range [lower, upper] in on the value. Scores are
+    // nearly always even (always under the standard rule), so the tests ask for even bounds
+    // while they can.
+    int lower = -MaxScore, upper = MaxScore;
+    int b = std::clamp(guess, lower + 1, upper);
     while (lower < upper) {
-        const int beta = std::max(g, lower + 1);
         int v = 0;
-        if (!Run(p, o, beta - 1, beta, v)) return false;
-        if (v >= beta)
-            lower = v;
+        if (!Run(p, o, b - 1, b, v)) return false;
+        const int now = v >= b ? 1 : -1;
+        if (now > 0)
+            lower = std::max(lower, v);
         else
-            upper = v;
-        g = v;
+            upper = std::min(upper, v);
+        if (lower >= upper) break;
+        if (now > 0)
+            b = std::min((lower + 2) & ~1, upper); // the smallest even number above lower
+        else
+            b = std::max(upper & ~1, lower + 1); // the largest even number not above upper
     }
     value = lower;
     return true;

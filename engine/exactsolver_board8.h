@@ -43,6 +43,15 @@ struct TBoard8 {
         return h | (row >> 8) | (row << 8);
     }
 
+    // Corners of b and b's discs beside its corners on the edges: stable as they stand.
+    static TBits CornerStable(TBits b)
+    {
+        const TBits c = b & Corners;
+        return (c | ((c & 0x0100000000000001) << 1) | ((c & 0x8000000000000080) >> 1) |
+                ((c & 0x0000000000000081) << 8) | ((c & 0x8100000000000000) >> 8)) &
+               b;
+    }
+
     // The empty squares where p may play.
     static TBits Moves(TBits p, TBits o)
     {

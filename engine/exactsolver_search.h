@@ -4,18 +4,21 @@
 // unit per instruction set (exactsolver_plain.cpp, exactsolver_bmi2.cpp). Everything has internal
 // linkage, so the builds never share a function body.
 //
-// A board type B supplies (see exactsolver_board8.h):
-//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit, Count, First, WithoutFirst,
-//   Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at the last empty square),
-//   Moves(p, o), Stable(p, o) (discs of p that can never be flipped), Hash(p, o), Corners,
-//   PriorityGroups/Priority[] (square types, best first; together every playable square) and
-//   Regions/Region[] (the board's parts whose empty squares' parity orders the last moves).
+// A board type B supplies (see exactsolver_board8.h): TBits; Squares; Playable, the squares that
+// can hold a disc, and Total, their number; Bit, Count, First, WithoutFirst; Flips(sq, p, o),
+// none when illegal; LastFlips(sq, p), the flips at the last empty square; Moves(p, o);
+// Stable(p, o), discs of p that can never be flipped; Neighbours(b); Corners and
+// CornerStable(b); Hash(p, o); PriorityGroups and Priority[], square types best first, together
+// every playable square; Regions and Region[], the parts whose empty squares' parity orders the
+// last moves; SplitMin, the empties above which nodes share their moves with other threads.
 //
-// The depths, from the leaves up: the last one to four empties have code of their own that
-// takes squares from a short list (the last one counts flips without playing); up to
-// ShallowMax empties a plain alpha-beta takes moves by parity and square type; above that every
-// node uses the transposition table, stability cutoffs, enhanced transposition cutoffs above
-// EtcMin, fastest-first ordering and null-window (principal variation) search.
+// The depths, from the leaves up: the last one to four empties have code of their own that takes
+// squares from a short list (the last one counts flips without playing); up to ShallowMax empties
+// a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
+// every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
+// EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
+// mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
+// empties the young-brothers-wait splits that share a node's moves with idle threads.
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
@@ -39,7 +42,7 @@ public:
     static constexpr int EtcMin = 10;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
-    static constexpr int SortMin = 15;
+    static constexpr int SortMin = 16;
     static constexpr int SortDepth = 2;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
@@ -439,6 +442,8 @@ private:
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
             // Few empty squares next to the mover's discs: few replies later on too.
             key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            // Discs made safe at the corners.
+            key += 16 * B::Count(B::CornerStable(m.O));
             if (odd & B::Bit(m.Square)) key += 16;
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;
