@@ -49,6 +49,7 @@ constexpr int SplitMin8 = 14;
 struct TSplit {
     TSplit* Parent = nullptr;      // the split the owner was working under
     std::atomic<int> Cut{0};       // a move reached beta: the others need not finish
+    std::atomic<int> Incomplete{0}; // a move was given up before its value was known
     std::atomic<int> Next{0};      // the next move to hand out
     std::atomic<int> Working{0};   // helpers inside
     std::atomic<int> BestPacked{0}; // (best value + 128) * 256 + move

@@ -346,7 +346,10 @@ private:
             const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
             if (i >= split.Count) return;
             const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
-            if (S.Aborted) return;
+            if (S.Aborted) {
+                split.Incomplete.store(1);
+                return;
+            }
             const int packed = Pack(v, list[i].Square);
             int seen = split.BestPacked.load(std::memory_order_relaxed);
             while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
@@ -420,8 +423,13 @@ private:
                 S.Poll(S.PollArgument);
             }
         }
-        // Given up only because a move of this split reached beta: the split's answer stands.
-        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        // A move of the split reached beta: its answer stands, whoever was given up on the way.
+        // Otherwise a move given up (for a cut further up, or a stop) leaves it unknown, also
+        // when this thread had finished its own moves before.
+        if (split.Cut.load() != 0)
+            S.Aborted = S.Stop->load() != 0 || CutAbove(split.Parent);
+        else if (split.Incomplete.load() != 0)
+            S.Aborted = true;
         const int packed = split.BestPacked.load(std::memory_order_acquire);
         best = packed / 256 - PackOffset;
         bestMove = packed % 256;

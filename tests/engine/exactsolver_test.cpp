@@ -318,6 +318,29 @@ TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
     EXPECT_GT(ties, 3);
 }
 
+// Every solved position deep enough for the threads to split, one after the other on one solver
+// (its table full of earlier searches), with the count of optimal moves that FindBestMove asks
+// for: a split given up by a cut above it must not leave a bound behind.
+TEST(ExactSolverTest, ThreadsCountTheOptimalMovesOfEverySolvedPosition)
+{
+    TExactSolver many(16, 8);
+    const int deepest = FullSweep() ? 20 : 18;
+    int checked = 0;
+    for (int round = 0; round < (FullSweep() ? 3 : 1); ++round)
+        for (const auto& p : Solved()) {
+            if (p.Empties < 15 || p.Empties > deepest) continue;
+            const int optimal = static_cast<int>(std::count_if(
+                p.MoveScores.begin(), p.MoveScores.end(),
+                [&](const auto& m) { return m.second == p.BestScore; }));
+            const TSolveResult r =
+                many.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone, 2);
+            EXPECT_EQ(r.Score, p.BestScore) << p.Id;
+            EXPECT_EQ(r.Optimal, std::min(optimal, 2)) << p.Id;
+            ++checked;
+        }
+    EXPECT_GT(checked, 30);
+}
+
 // A table of one bucket: every entry is overwritten all the time, the scores stay exact.
 TEST(ExactSolverTest, TinyTableStaysExact)
 {
