@@ -153,7 +153,8 @@ void BM_ExactBeside(benchmark::State& state)
                              p->BestScore);
             const TClock::time_point start = TClock::now();
             const int cell = endgame::Search(p->Cells.data(), p->Colour != 1);
-            spec.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            spec.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
             const auto it = p->MoveScores.find(cell < 0 ? -1 : endgame::SquareOfCell(cell));
             specWrong += it == p->MoveScores.end() || it->second != p->BestScore;
         }

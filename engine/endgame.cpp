@@ -530,8 +530,10 @@ int FindBest(const int32_t* squares, bool swapColours)
     exact::TPosition8 position;
     const int32_t mover = swapColours ? 2 : 1;
     for (int sq = 0; sq < SquareCount; ++sq) {
-        if (squares[sq] == mover) position.Mover |= Bit(sq);
-        else if (squares[sq] == 3 - mover) position.Opponent |= Bit(sq);
+        if (squares[sq] == mover)
+            position.Mover |= Bit(sq);
+        else if (squares[sq] == 3 - mover)
+            position.Opponent |= Bit(sq);
     }
     const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone, 2);
     if (!r.Complete) {

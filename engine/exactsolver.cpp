@@ -9,8 +9,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <mutex>
+#include <new>
 #include <thread>
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others wait

@@ -47,11 +47,11 @@ constexpr int SplitMin8 = 14;
 // been searched without a cutoff). The owner's thread made it on its stack and waits until every
 // helper has left it. Only null-window nodes split, so every move is asked the same window.
 struct TSplit {
-    TSplit* Parent = nullptr;      // the split the owner was working under
-    std::atomic<int> Cut{0};       // a move reached beta: the others need not finish
+    TSplit* Parent = nullptr;       // the split the owner was working under
+    std::atomic<int> Cut{0};        // a move reached beta: the others need not finish
     std::atomic<int> Incomplete{0}; // a move was given up before its value was known
-    std::atomic<int> Next{0};      // the next move to hand out
-    std::atomic<int> Working{0};   // helpers inside
+    std::atomic<int> Next{0};       // the next move to hand out
+    std::atomic<int> Working{0};    // helpers inside
     std::atomic<int> BestPacked{0}; // (best value + 128) * 256 + move
     int Count = 0, Alpha = 0, Beta = 0, Empties = 0;
     const void* Moves = nullptr; // the owner's move list, in the search's own type
@@ -65,18 +65,18 @@ struct TSplitBoard {
     static constexpr int Capacity = 512;
     std::atomic<int> Lock{0};
     TSplit* Open[Capacity] = {};
-    int OpenCount = 0;              // under Lock
-    std::atomic<int> Available{0};  // OpenCount, read without the lock
+    int OpenCount = 0;             // under Lock
+    std::atomic<int> Available{0}; // OpenCount, read without the lock
     std::atomic<int> IdleHelpers{0};
 };
 
 struct TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;
-    TSplit* Current = nullptr;                  // the split this thread works under
-    const std::atomic<int>* Stop = nullptr;    // the caller's stop request
-    bool Standard = true;                      // counting rule: empties to the winner
-    int Id = 0;                                // 0 for the caller's thread
+    TSplit* Current = nullptr;              // the split this thread works under
+    const std::atomic<int>* Stop = nullptr; // the caller's stop request
+    bool Standard = true;                   // counting rule: empties to the winner
+    int Id = 0;                             // 0 for the caller's thread
     uint64_t Nodes = 0;
     std::atomic<uint64_t> PublishedNodes{0}; // Nodes, for other threads, every few thousand
     bool Aborted = false;

@@ -159,11 +159,17 @@ private:
             int sq[4];
             OrderedSquares(empty, sq);
             switch (n) {
-            case 4: return Small<4>(p, o, alpha, beta, sq, passed);
-            case 3: return Small<3>(p, o, alpha, beta, sq, passed);
-            case 2: return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
-            case 1: return Solve1(p, sq[0]); // a pass leaves the square to the other side
-            default: ++S.Nodes; return Final(p, 0);
+            case 4:
+                return Small<4>(p, o, alpha, beta, sq, passed);
+            case 3:
+                return Small<3>(p, o, alpha, beta, sq, passed);
+            case 2:
+                return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
+            case 1:
+                return Solve1(p, sq[0]); // a pass leaves the square to the other side
+            default:
+                ++S.Nodes;
+                return Final(p, 0);
             }
         }
         ++S.Nodes;
@@ -209,15 +215,17 @@ private:
 
     uint64_t RuleData() const { return S.Standard ? RuleBit : 0; }
 
-    TEntry* Bucket(uint64_t hash) const { return &S.Table->Entries[2 * (hash & S.Table->BucketMask)]; }
+    TEntry* Bucket(uint64_t hash) const
+    {
+        return &S.Table->Entries[2 * (hash & S.Table->BucketMask)];
+    }
 
     bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
     {
         TEntry* e = Bucket(hash);
         for (int i = 0; i < 2; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) != p ||
-                (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
+            if ((Load(e[i].P) ^ d) != p || (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
                 d == 0)
                 continue;
             found.Lower = static_cast<int>(d & 0xFF) - 64;
@@ -239,8 +247,7 @@ private:
         int victimRank = 1 << 30;
         for (int i = 0; i < 2; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) == p &&
-                (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
+            if ((Load(e[i].P) ^ d) == p && (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
                 d != 0) {
                 // The same position: keep the tighter of both bounds.
                 lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
@@ -257,11 +264,11 @@ private:
                 victim = &e[i];
             }
         }
-        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + 64) |
-                           static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
-                           static_cast<uint64_t>(move) << 16 | RuleData() |
-                           static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
-                           static_cast<uint64_t>(Log2(nodes)) << 48;
+        const uint64_t d =
+            static_cast<uint64_t>(std::max(lower, -Total) + 64) |
+            static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
+            static_cast<uint64_t>(move) << 16 | RuleData() | static_cast<uint64_t>(n) << 32 |
+            static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(Log2(nodes)) << 48;
         Put(victim->P, p ^ d);
         Put(victim->O, o ^ d);
         Put(victim->Data, d);

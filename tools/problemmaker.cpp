@@ -101,8 +101,10 @@ std::optional<int> ExactMargin(const TGameBoard& board)
     const int colour = board.SideToMove();
     for (int s = 0; s < Squares; ++s) {
         const int cell = board.CellAt(board.GetCurrent(), s % BoardSide, s / BoardSide);
-        if (cell == colour) position.Mover |= uint64_t{1} << s;
-        else if (cell == 3 - colour) position.Opponent |= uint64_t{1} << s;
+        if (cell == colour)
+            position.Mover |= uint64_t{1} << s;
+        else if (cell == 3 - colour)
+            position.Opponent |= uint64_t{1} << s;
     }
     const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone);
     if (!r.Complete) return std::nullopt;

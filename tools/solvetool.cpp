@@ -75,7 +75,8 @@ std::string Reason(std::string_view line)
     if (first.size() == 100) return "only 8 x 8 boards are solved";
     if (first.size() == 65 && (first.back() == 'X' || first.back() == 'O'))
         return "no side to move after the board";
-    if (first.size() != 64) return "the board has " + std::to_string(first.size()) + " squares, not 64";
+    if (first.size() != 64)
+        return "the board has " + std::to_string(first.size()) + " squares, not 64";
     return "no side to move (X or O) after the board";
 }
 
@@ -93,8 +94,10 @@ bool ReadPosition(std::string_view line, exact::TPosition8& position, std::strin
             std::string row(line.substr(a + 1, b - a - 1));
             row += ' ';
             row += line.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
-            if (ParseBoardText(row, board)) read = true;
-            else line = line.substr(a + 1);
+            if (ParseBoardText(row, board))
+                read = true;
+            else
+                line = line.substr(a + 1);
         }
     }
     if (!read) {
@@ -107,8 +110,10 @@ bool ReadPosition(std::string_view line, exact::TPosition8& position, std::strin
     }
     position = exact::TPosition8{};
     for (int i = 0; i < 64; ++i) {
-        if (board.Cells[i] == board.SideToMove) position.Mover |= uint64_t{1} << i;
-        else if (board.Cells[i] != 0) position.Opponent |= uint64_t{1} << i;
+        if (board.Cells[i] == board.SideToMove)
+            position.Mover |= uint64_t{1} << i;
+        else if (board.Cells[i] != 0)
+            position.Opponent |= uint64_t{1} << i;
     }
     return true;
 }
@@ -127,9 +132,15 @@ std::string ResultLine(const exact::TSolveResult& r, bool all)
 {
     std::string line;
     switch (r.Kind) {
-    case exact::TRootKind::Moves: line = SquareName(r.BestMove); break;
-    case exact::TRootKind::Pass: line = "pass"; break;
-    case exact::TRootKind::GameOver: line = "--"; break;
+    case exact::TRootKind::Moves:
+        line = SquareName(r.BestMove);
+        break;
+    case exact::TRootKind::Pass:
+        line = "pass";
+        break;
+    case exact::TRootKind::GameOver:
+        line = "--";
+        break;
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.Seconds);
