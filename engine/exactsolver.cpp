@@ -320,6 +320,18 @@ void TExactSolver::TImpl::End(TSolveResult& result)
     Stop.store(0);
 }
 
+TPosition8 PositionFromCells(const int32_t* cells, int side)
+{
+    TPosition8 p;
+    for (int s = 0; s < 64; ++s) {
+        if (cells[s] == side)
+            p.Mover |= uint64_t{1} << s;
+        else if (cells[s] == 3 - side)
+            p.Opponent |= uint64_t{1} << s;
+    }
+    return p;
+}
+
 TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
     : Impl(std::make_unique<TImpl>(tableMegabytes, threads))
 {

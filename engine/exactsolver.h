@@ -39,6 +39,10 @@ struct TPosition8 {
     uint64_t Opponent = 0;
 };
 
+// The position of 64 engine cells in square order (0 empty, 1 black, 2 white; anything else is
+// empty) with side (1 or 2) to move.
+TPosition8 PositionFromCells(const int32_t* cells, int side);
+
 struct TMoveScore {
     int Square = -1; // y * 8 + x
     int Score = 0;   // exact, from the side to move's view

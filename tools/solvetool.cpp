@@ -108,13 +108,7 @@ bool ReadPosition(std::string_view line, exact::TPosition8& position, std::strin
         reason = "only 8 x 8 boards are solved";
         return false;
     }
-    position = exact::TPosition8{};
-    for (int i = 0; i < 64; ++i) {
-        if (board.Cells[i] == board.SideToMove)
-            position.Mover |= uint64_t{1} << i;
-        else if (board.Cells[i] != 0)
-            position.Opponent |= uint64_t{1} << i;
-    }
+    position = exact::PositionFromCells(board.Cells, board.SideToMove);
     return true;
 }
 

@@ -51,12 +51,7 @@ const std::vector<endgame_positions::TPosition>& Solved()
 
 TPosition8 PositionOf(const endgame_cases::TCells& cells, int colour)
 {
-    TPosition8 p;
-    for (int s = 0; s < 64; ++s) {
-        if (cells[s] == colour) p.Mover |= uint64_t{1} << s;
-        if (cells[s] == 3 - colour) p.Opponent |= uint64_t{1} << s;
-    }
-    return p;
+    return exact::PositionFromCells(cells.data(), colour);
 }
 
 std::string Label(int square)
