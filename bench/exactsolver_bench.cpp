@@ -181,9 +181,9 @@ std::vector<exact::TPosition8> PlayedPositions(int empties, int count)
             if (rng() % 5 != 0) {
                 int fewest = 1 << 30;
                 for (const int s : moves) {
-                    TGameBoard next = b;
-                    next.PlayMove(s % 8, s / 8, me);
-                    const int replies = next.LegalMoveCount(3 - me) * 8 + int(rng() % 8);
+                    b.PlayMove(s % 8, s / 8, me); // tried, then taken back
+                    const int replies = b.LegalMoveCount(3 - me) * 8 + int(rng() % 8);
+                    b.GoBack();
                     if (replies < fewest) fewest = replies, chosen = s;
                 }
             }
