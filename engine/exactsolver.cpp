@@ -169,22 +169,7 @@ void TExactSolver::TImpl::Helper(int id)
         Splits.IdleHelpers.fetch_add(1);
         unsigned spins = 0;
         while (JobRunning.load(std::memory_order_acquire) != 0) {
-            detail::TSplit* split = nullptr;
-            if (Splits.Available.load(std::memory_order_acquire) > 0) {
-                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
-                }
-                int most = -1;
-                for (int i = 0; i < Splits.OpenCount; ++i) {
-                    detail::TSplit* c = Splits.Open[i];
-                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
-                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
-                        most = c->Empties;
-                        split = c;
-                    }
-                }
-                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
-                Splits.Lock.store(0, std::memory_order_release);
-            }
+            detail::TSplit* split = detail::TakeSplit(Splits);
             if (!split) {
                 // Splits come and go in microseconds; give the core away only now and then.
                 if (++spins % 256 == 0) std::this_thread::yield();
