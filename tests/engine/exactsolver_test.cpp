@@ -28,13 +28,8 @@ using exact::TPosition8;
 using exact::TRootKind;
 using exact::TSolveResult;
 
-// Every move of the solved positions up to this many empties (the sweep script takes them all);
-// under the sanitizers' slower code fewer.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int SolvedEmptiesLimit = 12;
-#else
+// Every move of the solved positions up to this many empties (the sweep script takes them all).
 constexpr int SolvedEmptiesLimit = 14;
-#endif
 
 bool FullSweep()
 {
