@@ -39,7 +39,7 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 10;
+    static constexpr int EtcMin = 8;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
     static constexpr int SortMin = 16;
