@@ -3,22 +3,24 @@
 #include "about/aboutbox.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
-#include "gamefile/formfileinfo.h"
 #include "gamefile/datafiles.h"
+#include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
-#include "settings/appletsettings.h"
-#include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
+#include "settings/appletsettings.h"
 #include "settings/formopt.h"
+#include "settings/settings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -387,6 +389,14 @@ void TFormBoard::CreatePanels()
         c->setEditable(true);
         c->setFont(comboFont);
         c->lineEdit()->setValidator(new SjisValidator(MaxHeaderBytes, c));
+        // A name is recorded as typed: the listed names are offered in a list to pick from,
+        // never written into the field on their own, and only an exact match counts as the item
+        // (a case-blind one would turn "tanaka" into a listed "Tanaka" when the field is left).
+        // The lists change at save time and in the options dialog, not on Enter.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        c->completer()->setCaseSensitivity(Qt::CaseSensitive);
+        c->completer()->popup()->setFont(comboFont);
         c->setGeometry(0, y, PanelWidth, 22);
         return c;
     };
