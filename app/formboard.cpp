@@ -119,6 +119,22 @@ QString DateText(int year, int month, int day, int weekday)
            QString::fromUtf8(Weekdays[((weekday % 7) + 7) % 7]) + QStringLiteral(")");
 }
 
+void ShowFromStart(QComboBox* box, const QString& text)
+{
+    box->setEditText(text);
+    box->lineEdit()->setCursorPosition(0);
+}
+
+void TFormBoard::ShowGameHeader(const QString& date, const QString& place, const QString& black,
+                                const QString& white)
+{
+    EditDate->setText(date);
+    EditDate->setCursorPosition(0);
+    ShowFromStart(CBPlace, place);
+    ShowFromStart(CBPlayer0, black);
+    ShowFromStart(CBPlayer1, white);
+}
+
 TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("FormBoard");

@@ -69,6 +69,11 @@ public:
     // Writes the name lists and the "Option" and "File" settings, as at close.
     void SaveAtClose();
 
+    // Fills the header fields for a game the program put on the board; each shows the start of
+    // its text, however long.
+    void ShowGameHeader(const QString& date, const QString& place, const QString& black,
+                        const QString& white);
+
     // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
     void SetPlayerList(const std::vector<std::string>& names);
     void SetPlaceList(const std::vector<std::string>& names);
@@ -289,6 +294,10 @@ private:
 };
 
 extern TFormBoard* FormBoard;
+
+// Puts a text into a header box as the program does, showing its start (a line edit left alone
+// would show its end).
+void ShowFromStart(QComboBox* box, const QString& text);
 
 // The date as the header field shows it: "2001/05/12(土)"; weekday 0 is Sunday.
 QString DateText(int year, int month, int day, int weekday);

@@ -65,10 +65,10 @@ void ReplayStoredMoves(TGameBoard& engine, const TProblemRecord& record, int wan
 void TFormBoard::ShowProblemHeader(const TProblemRecord& record, const TNameTable& playerNames,
                                    const TNameTable& tournamentNames)
 {
-    EditDate->setText(QString::number(record.Year()));
-    CBPlace->setEditText(FromSjis(tournamentNames.Name(record.Tournament())));
-    CBPlayer0->setEditText(FromSjis(playerNames.Name(record.BlackPlayer())));
-    CBPlayer1->setEditText(FromSjis(playerNames.Name(record.WhitePlayer())));
+    ShowGameHeader(QString::number(record.Year()),
+                   FromSjis(tournamentNames.Name(record.Tournament())),
+                   FromSjis(playerNames.Name(record.BlackPlayer())),
+                   FromSjis(playerNames.Name(record.WhitePlayer())));
 }
 
 void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,

@@ -129,4 +129,40 @@ TEST_F(HeaderFieldsTest, EnterAddsNothingToAnyList)
     }
 }
 
+TEST_F(HeaderFieldsTest, EveryFieldShowsTheStartOfALongText)
+{
+    const QString place = "Torneo Internazionale Citta di Genova, finale";
+    const QString black = "Bartholomew Fitzgerald-Montgomery";
+    const QString white = QStringLiteral("長谷川こずえ・ヴァンデンベルグ");
+    auto expectStarts = [&](const char* when, std::vector<QLineEdit*> fields) {
+        for (QLineEdit* field : fields) {
+            EXPECT_FALSE(field->text().isEmpty()) << when;
+            EXPECT_EQ(field->cursorPosition(), 0)
+                << when << ": " << field->parentWidget()->objectName().toStdString();
+        }
+    };
+    const std::vector<QLineEdit*> all = {f->EditDate, f->CBPlace->lineEdit(),
+                                         f->CBPlayer0->lineEdit(), f->CBPlayer1->lineEdit()};
+    f->EditDate->setFocus(); // the fields are set while the user's focus is elsewhere
+
+    f->ShowGameHeader("1998/07/31 (final round, table one)", place, black, white);
+    expectStarts("shown", all);
+
+    // Saved with the names moved to the top of the lists, then opened again.
+    f->SetAutoSave(true);
+    ASSERT_TRUE(f->SaveGame(Path("long.vgr")));
+    expectStarts("saved", all);
+    f->ShowGameHeader("x", "y", "z", "w");
+    ASSERT_TRUE(f->LoadGame(Path("long.vgr")));
+    EXPECT_EQ(f->CBPlace->currentText(), place);
+    expectStarts("opened", all);
+
+    // The options dialog hands the lists back; the texts in the boxes stay and show their start.
+    f->SetPlaceList({"", "Osaka"});
+    f->SetPlayerList({""});
+    EXPECT_EQ(f->CBPlayer1->currentText(), white);
+    expectStarts("lists replaced",
+                 {f->CBPlace->lineEdit(), f->CBPlayer0->lineEdit(), f->CBPlayer1->lineEdit()});
+}
+
 } // namespace
