@@ -3,17 +3,17 @@
 #include "about/aboutbox.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
-#include "gamefile/datafiles.h"
 #include "gamefile/formfileinfo.h"
+#include "gamefile/datafiles.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
+#include "settings/appletsettings.h"
+#include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
-#include "settings/appletsettings.h"
 #include "settings/formopt.h"
-#include "settings/settings.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -37,8 +37,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
 
 void Warn(QWidget* owner, const QString& text)
 {
-    AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok,
-                            owner);
+    AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok, owner);
 }
 
 bool FileExists(const std::string& path)
@@ -49,14 +48,8 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> TFormBoard::GetPlayerList() const
-{
-    return Items(CBPlayer0);
-}
-std::vector<std::string> TFormBoard::GetPlaceList() const
-{
-    return Items(CBPlace);
-}
+std::vector<std::string> TFormBoard::GetPlayerList() const { return Items(CBPlayer0); }
+std::vector<std::string> TFormBoard::GetPlaceList() const { return Items(CBPlace); }
 
 void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
 {
@@ -64,10 +57,7 @@ void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
     SetItems(CBPlayer1, names);
 }
 
-void TFormBoard::SetPlaceList(const std::vector<std::string>& names)
-{
-    SetItems(CBPlace, names);
-}
+void TFormBoard::SetPlaceList(const std::vector<std::string>& names) { SetItems(CBPlace, names); }
 
 bool TFormBoard::SaveGame(const std::string& path)
 {
