@@ -288,6 +288,7 @@ private:
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     std::array<int, MaxMoveLines> LinePositions{};
+    QSize MoveLineSize;
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     TAppletData AppletData;

@@ -1,7 +1,9 @@
 // The header fields of the main window: the player and place boxes keep what the user typed,
 // their lists change only where the program means them to, and every field shows the start of
 // its text.
+#include "engine/gameboard.h"
 #include "platform/sjisconv.h"
+#include "tests/export/game_fixtures.h"
 #include "tests/platform/qt_printers.h"
 #include "tests/support/mainwindowtest.h"
 
@@ -10,8 +12,12 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFile>
+#include <QFrame>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string>
@@ -163,6 +169,71 @@ TEST_F(HeaderFieldsTest, EveryFieldShowsTheStartOfALongText)
     EXPECT_EQ(f->CBPlayer1->currentText(), white);
     expectStarts("lists replaced",
                  {f->CBPlace->lineEdit(), f->CBPlayer0->lineEdit(), f->CBPlayer1->lineEdit()});
+}
+
+// The panel on every board, with a whole 100-move game in the move list.
+class PanelMetricsTest : public MainWindowTest {
+protected:
+    void PlayFullGame(int variant)
+    {
+        for (uint32_t seed = 1; seed < 500; ++seed) {
+            f->GetEngine().NewGame(variant, 2);
+            fixtures::PlayRandomMoves(f->GetEngine(), seed);
+            if (f->GetEngine().GetMoveCount() == TGameBoard::SquaresOf(variant) &&
+                fixtures::HasPass(f->GetEngine()))
+                break;
+        }
+        f->RebuildView();
+        f->Redraw();
+    }
+};
+
+TEST_F(PanelMetricsTest, EveryLineFitsTheMoveListAndEveryGlyphItsBox)
+{
+    f->show();
+    for (int variant : {0, 1, 2}) {
+        PlayFullGame(variant);
+        const std::string board = "board " + std::to_string(variant);
+        const int lines = f->ListMoves->count();
+        ASSERT_GT(lines, TGameBoard::SquaresOf(variant) - 12) << board;
+        ASSERT_TRUE(f->ListMoves->verticalScrollBar()->isVisible()) << board;
+
+        // No sideways scrolling: the widest line fits beside the vertical scroll bar.
+        EXPECT_FALSE(f->ListMoves->horizontalScrollBar()->isVisible()) << board;
+        EXPECT_EQ(f->ListMoves->horizontalScrollBar()->maximum(), 0) << board;
+        const QFontMetrics list(f->ListMoves->font());
+        const int viewport = f->ListMoves->viewport()->width();
+        bool passShown = false;
+        for (int i = 0; i < lines; ++i) {
+            const QString text = f->ListMoves->item(i)->text();
+            passShown = passShown || text.endsWith(QStringLiteral("パス"));
+            EXPECT_LT(list.horizontalAdvance(text), viewport) << board << ": " << text.toStdString();
+            // Each row is a whole line of the font high, "開始" and the tail of "g3" included.
+            const QRect row = f->ListMoves->visualItemRect(f->ListMoves->item(i));
+            EXPECT_GE(row.height(), list.height()) << board << ": " << text.toStdString();
+            EXPECT_LE(row.width(), viewport) << board;
+        }
+        EXPECT_TRUE(passShown) << board;
+        EXPECT_TRUE(f->ListMoves->item(lines - 1)->text().startsWith(QString::number(lines - 1)))
+            << board;
+        EXPECT_LT(list.horizontalAdvance(QStringLiteral("100: J10")), viewport) << board;
+
+        // Labels as high as their font's lines, clear of the fields below them.
+        struct Pair {
+            QWidget* label;
+            QWidget* field;
+        };
+        for (const Pair& p : {Pair{f->Label3, f->EditDate}, Pair{f->Label5, f->CBPlace},
+                              Pair{f->Label1, f->CBPlayer0}, Pair{f->LabelScore0, f->CBPlayer0},
+                              Pair{f->Label2, f->CBPlayer1}, Pair{f->LabelScore1, f->CBPlayer1},
+                              Pair{f->CBPlayer1, f->ListMoves}}) {
+            const std::string name = p.label->objectName().toStdString();
+            EXPECT_GE(p.label->height(), QFontMetrics(p.label->font()).height()) << name;
+            EXPECT_LE(p.label->geometry().bottom(), p.field->geometry().top()) << name;
+        }
+        EXPECT_GE(f->EditDate->height(), QFontMetrics(f->EditDate->font()).height()) << board;
+        EXPECT_EQ(f->ListMoves->geometry().bottom(), f->PanelGame->height() - 1) << board;
+    }
 }
 
 } // namespace
