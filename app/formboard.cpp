@@ -49,7 +49,7 @@ constexpr int Gap = 8;
 constexpr int CellSize = 28;
 constexpr int ToolBarHeight = 28;
 constexpr int FieldHeight = 22;
-constexpr int FieldGap = 2; // between a field and the next label
+constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
 const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
 const QString ProportionalFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -82,8 +82,7 @@ QSize MoveLineExtent(const QListWidget* list)
     const QFontMetrics fm(list->font());
     const int last = MaxMoveLines - 1;
     int widest = 0;
-    for (const std::string& line :
-         {MoveLineText(last, "J10"), PassLineText(last), StartLineText()})
+    for (const std::string& line : {MoveLineText(last, "J10"), PassLineText(last), StartLineText()})
         widest = std::max(widest, fm.horizontalAdvance(Qs(line)));
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     return {widest + 2 * margin, fm.height()};

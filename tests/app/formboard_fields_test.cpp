@@ -207,7 +207,8 @@ TEST_F(PanelMetricsTest, EveryLineFitsTheMoveListAndEveryGlyphItsBox)
         for (int i = 0; i < lines; ++i) {
             const QString text = f->ListMoves->item(i)->text();
             passShown = passShown || text.endsWith(QStringLiteral("パス"));
-            EXPECT_LT(list.horizontalAdvance(text), viewport) << board << ": " << text.toStdString();
+            EXPECT_LT(list.horizontalAdvance(text), viewport)
+                << board << ": " << text.toStdString();
             // Each row is a whole line of the font high, "開始" and the tail of "g3" included.
             const QRect row = f->ListMoves->visualItemRect(f->ListMoves->item(i));
             EXPECT_GE(row.height(), list.height()) << board << ": " << text.toStdString();
