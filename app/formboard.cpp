@@ -755,7 +755,7 @@ void TFormBoard::UpdateActions()
 
 bool TFormBoard::UsersTurn() const
 {
-    return !ProblemMode || Engine->SideToMove() == UserColor;
+    return !ProblemMode || FreePlay || Engine->SideToMove() == UserColor;
 }
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
@@ -776,9 +776,9 @@ void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
     RemoveLinesFrom(Engine->GetCurrent());
     AddMoveLine(s, c, Engine->GetCurrent());
     if (Engine->SideToMove() == c && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
-    if (ProblemMode) AnswerUserMove();
+    if (ProblemMode && !FreePlay) AnswerUserMove();
     SelectLine(LineCount() - 1);
-    if (ProblemMode && Engine->IsGameOver()) JudgeProblemEnd();
+    if (ProblemMode && !FreePlay && Engine->IsGameOver()) JudgeProblemEnd();
 }
 
 void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
@@ -801,7 +801,7 @@ void TFormBoard::ListMovesClick()
 void TFormBoard::StepBack()
 {
     const int i = SelectedLine(), p = Engine->GetCurrent();
-    if (!ProblemMode) {
+    if (!StepsBetweenUsersTurns()) {
         Engine->GoBack();
         Redraw();
         if (i == 1)
@@ -817,35 +817,42 @@ void TFormBoard::StepBack()
     }
     int n = p - 1;
     while (n > 0 && Engine->SideToMoveAt(n) != UserColor) --n;
-    Engine->GoToMove(std::max(n, 0));
-    Redraw();
-    if (i == 1)
-        SelectLine(0);
-    else if (i > 1)
-        SelectLine(FirstLineAt(p - 1));
+    ShowUsersTurn(std::max(n, 0));
 }
 
 void TFormBoard::StepForward()
 {
     const int i = SelectedLine(), p = Engine->GetCurrent(), lines = LineCount();
-    if (!ProblemMode) {
-        Engine->GoForward();
-    } else {
+    if (StepsBetweenUsersTurns()) {
         int n = p + 1;
         while (n < Engine->GetMoveCount() && Engine->SideToMoveAt(n) != UserColor) ++n;
-        Engine->GoToMove(n < Engine->GetMoveCount() ? n : Engine->GetMoveCount());
+        ShowUsersTurn(std::min(n, Engine->GetMoveCount()));
+        return;
     }
+    Engine->GoForward();
     Redraw();
     if (i == lines - 2) {
         SelectLine(i + 1);
     } else if (lines > i + 2) {
-        if (ProblemMode)
-            SelectLine(FirstLineAt(p + 1));
-        else if (LinePositions[i + 1] == p + 1)
+        if (LinePositions[i + 1] == p + 1)
             SelectLine(i + 1);
         else if (LinePositions[i + 2] == p + 1)
             SelectLine(i + 2);
     }
+}
+
+bool TFormBoard::StepsBetweenUsersTurns() const
+{
+    return ProblemMode && !FreePlay;
+}
+
+void TFormBoard::ShowUsersTurn(int n)
+{
+    Engine->GoToMove(n);
+    Redraw();
+    // The steps skip the program's replies; the line selected is still the one of the position
+    // shown (its move line, before any pass line), as in an ordinary game.
+    SelectLine(FirstLineAt(Engine->GetCurrent()));
 }
 
 void TFormBoard::ActGoStartExecute()

@@ -274,12 +274,18 @@ private:
     void AnswerUserMove();
     void JudgeProblemEnd();
     bool UsersTurn() const;
+    // In problem mode a step goes from one of the user's turns to the next.
+    bool StepsBetweenUsersTurns() const;
+    void ShowUsersTurn(int n);
 
     bool SelectingLine = false;
     bool EditMode = false;
     bool ProblemMode = false;
     bool AutoPlaying = false;
     bool AutoSave = true;
+    // A problem the search cannot decide (too many empty squares): the program neither replies
+    // nor answers, and the user plays both sides.
+    bool FreePlay = false;
     int UserColor = 1;
     int GoalColor = 1;
     int GoalKind = -1;

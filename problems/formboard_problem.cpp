@@ -33,6 +33,9 @@ constexpr int TaskLineHeight = 24;
 const QString ThinkingText = QStringLiteral("思考中");
 const QString AnswerCaption = QStringLiteral("解答");
 const QString StopCaption = QStringLiteral("中止");
+const QString BeyondSearchText =
+    QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
+                   "黒番・白番とも自由に打てます。");
 
 QString TaskText(int goalColour, int goalKind)
 {
@@ -99,11 +102,15 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
     Redraw();
     UserColor = GoalColor;
     ProblemMode = true;
+    FreePlay = !Engine->SearchDecides();
     SolitaireText = TaskText(GoalColor, GoalKind);
     LabelSolitaire->setText(SolitaireText);
     PlaceTaskLine();
     LabelSolitaire->show();
     LabelSolitaire->raise();
+    if (FreePlay)
+        AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
+                                MsgButtons::Ok, this);
 }
 
 void TFormBoard::PlaceTaskLine()

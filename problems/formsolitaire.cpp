@@ -194,6 +194,7 @@ bool TFormSol::LoadProblemFile(bool showMessages)
     CBEmpty->clear();
     for (int e : DataFile->AvailableEmpties()) CBEmpty->addItem(QString::number(e));
     CurrentProblem = -1;
+    LabelNumber->clear(); // no problem of this file is shown yet
     const int preferred = CBEmpty->findText(QString::number(Empties));
     CBEmpty->setCurrentIndex(preferred >= 0 ? preferred : 0);
     Loaded = true;
