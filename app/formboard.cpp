@@ -1,19 +1,20 @@
 #include "app/formboard.h"
 
 #include "about/aboutbox.h"
+#include "about/programicon.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
-#include "gamefile/formfileinfo.h"
 #include "gamefile/datafiles.h"
+#include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
-#include "settings/appletsettings.h"
-#include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
+#include "settings/appletsettings.h"
 #include "settings/formopt.h"
+#include "settings/settings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -155,6 +156,7 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(ProgramIcon());
     setPalette(WindowPalette());
     setFont(ProgramFont(ProportionalFace, 12));
 

@@ -1,5 +1,6 @@
 #include "gamefile/formfileinfo.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "gamefile/fileinfo.h"
 #include "platform/canvas.h"
@@ -115,6 +116,7 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::Window);
     setObjectName("FormFileInfo");
     setWindowTitle(QStringLiteral("ファイル情報"));
+    setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
     setFont(font);
