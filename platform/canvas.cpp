@@ -182,7 +182,8 @@ void TCanvas::TextOut(int x, int y, const QString& text, TextAlign align)
     if (align == TextAlign::Centre) {
         const QRect ink = InkBounds(font, text);
         if (ink.isEmpty()) return;
-        // Box [left, right) centred on x: left + right = 2x, the odd pixel going to the right.
+        // Box [left, right) centred on x: left + right = 2x, an odd pixel left over going to the
+        // left (and to the top).
         const auto origin = [](int centre, int from, int to) {
             return static_cast<int>(std::floor((2 * centre - from - to) / 2.0));
         };
