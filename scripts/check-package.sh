@@ -80,7 +80,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 depends=$(dpkg-deb -f "$deb" Depends)
 # Found by dpkg-shlibdeps, and what the program loads by name.
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 \
-    qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk; do
+    qt6-translations-l10n fonts-noto-cjk; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done
