@@ -61,7 +61,9 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$home"
     as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
 fi
+# A sanitizer build's program meets the X11 and D-Bus libraries here.
 "${as_user[@]}" env -u XDG_CONFIG_HOME HOME="$home" \
+    LSAN_OPTIONS="suppressions=$root/tests/support/lsan-desktop.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     bash "$root/scripts/installed-run.sh" "$stage/usr/local/bin/velmora" \
     "$stage/usr/local/lib/velmora"
 chmod -R u+w "$stage"

@@ -60,7 +60,7 @@ run_once() {
     wait "$ppid" || status=$?
     kill "$xpid" 2>/dev/null || true
     wait "$xpid" 2>/dev/null || true
-    [ "$status" -eq 0 ] || fail "$program ended with status $status"
+    [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$log")"
 }
 
 rm -rf "$config"
