@@ -170,11 +170,12 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     ScoreLabels = {LabelScore0, LabelScore1};
     EditMode = ProblemMode = AutoPlaying = false;
     CurrentFile.clear();
-    const std::string folder = AppSystem().ProgramFolder() + "/";
-    PlayerFile = folder + "velply.dat";
-    PlaceFile = folder + "veltrn.dat";
-    AppletFile = folder + "velapl.dat";
-    IniFile = folder + "velmora.ini";
+    const ProgramFolders folders = AppSystem().Folders();
+    PlayerFile = folders.UserFile(PlayerFileName);
+    PlaceFile = folders.UserFile(PlaceFileName);
+    AppletFile = folders.PreferredFile(AppletFileName);
+    IniFile = folders.UserFile(settings::SettingsFileName);
+    DocumentsFolder = folders.Documents;
     AutoSave = settings::AutoSaveData.Read(IniFile);
 
     FormCreate();
@@ -552,11 +553,10 @@ void TFormBoard::FormCreate()
     ImageBmp.fill(0);
 
     // Initial folders of the file dialogs.
-    const std::string folder = AppSystem().ProgramFolder();
-    SaveDir = settings::SaveDir.Read(IniFile, folder);
-    AplDir = settings::AplDir.Read(IniFile, folder);
-    BmpDir = settings::BmpDir.Read(IniFile, folder);
-    LoadDir = settings::LoadDir.Read(IniFile, folder);
+    SaveDir = settings::SaveDir.Read(IniFile, DocumentsFolder);
+    AplDir = settings::AplDir.Read(IniFile, DocumentsFolder);
+    BmpDir = settings::BmpDir.Read(IniFile, DocumentsFolder);
+    LoadDir = settings::LoadDir.Read(IniFile, DocumentsFolder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));

@@ -297,6 +297,7 @@ private:
     QSize MoveLineSize;
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
+    std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
 };
 
