@@ -248,6 +248,8 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
+    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&B)"));
+    connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
     connect(Mnu_CopyApplet, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
@@ -684,6 +686,7 @@ void TFormBoard::UpdateActions()
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
+    Mnu_CopyBoard->setEnabled(normal && Engine->GetVariant() == 0);
     MnuApplet->setEnabled(appletOk);
     Mnu_CopyApplet->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.

@@ -78,6 +78,8 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
+    // The position shown as one board line (Standard board only).
+    void Mnu_CopyBoardClick();
 
     // Export.
     void MnuAppletClick();
@@ -211,6 +213,7 @@ public:
     QAction* MnuBitMap = nullptr;
     QAction* Mnu_Copy = nullptr;
     QAction* Mnu_Paste = nullptr;
+    QAction* Mnu_CopyBoard = nullptr;
     QAction* Mnu_CopyApplet = nullptr;
     QAction* Mnu_EditBoard = nullptr;
     QAction* MnuGuide = nullptr;
