@@ -195,9 +195,15 @@ TEST_F(GameAnalysisTest, ForgetDropsTheGamesPositions)
 {
     a->Show(GamePosition(52));
     ASSERT_TRUE(fixtures::WaitUntil([&] { return ShownComplete(); }, [&] { Step(); }));
+    a->Review({GamePosition(53)});
     a->Forget();
     EXPECT_EQ(a->Known(analysis::KeyOf(GamePosition(52))), nullptr);
-    // The position on show is searched again.
+    EXPECT_EQ(a->Shown(), nullptr);
+    EXPECT_TRUE(fixtures::WaitUntil([&] { return !a->Busy(); }, [&] { Step(); }));
+    EXPECT_EQ(a->Known(analysis::KeyOf(GamePosition(53))), nullptr);
+    // Shown again, the position is searched again.
+    a->Show(GamePosition(52));
+    EXPECT_FALSE(ShownComplete());
     ASSERT_TRUE(fixtures::WaitUntil([&] { return ShownComplete(); }, [&] { Step(); }));
 }
 
