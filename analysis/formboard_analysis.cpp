@@ -100,7 +100,7 @@ void TFormBoard::ShowAnalysisStatus()
     if (!analysis::Solvable(position.Variant)) {
         text = QStringLiteral("解析はスタンダード盤のみ");
     } else if (analysis::EmptiesOf(position) > AnalysisEmpties) {
-        text = QStringLiteral("空きが%1を超えるため解析しません").arg(AnalysisEmpties);
+        text = QStringLiteral("解析は空き%1以下の局面から").arg(AnalysisEmpties);
     } else if (!scores) {
         text.clear();
     } else if (!scores->Complete) {

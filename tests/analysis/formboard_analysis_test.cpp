@@ -276,7 +276,7 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
 TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
 {
     TurnOn();
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("空きが22を超えるため解析しません"));
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き22以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
     f->StartNewGame(1, 0);
     EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析はスタンダード盤のみ"));

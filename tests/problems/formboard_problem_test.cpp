@@ -448,7 +448,9 @@ TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
     RunUntil([] { return false; }, 100);
     EXPECT_TRUE(f->AnalysisMarks().empty());
     EXPECT_FALSE(f->findChild<QLabel*>("LabelAnalysis")->isVisibleTo(f));
-    if (f->GetAnalysis()) EXPECT_FALSE(f->GetAnalysis()->Busy());
+    if (f->GetAnalysis()) {
+        EXPECT_FALSE(f->GetAnalysis()->Busy());
+    }
 
     f->StartNewGame(0, 0); // problem play ends
     EXPECT_TRUE(f->MnuAnalysis->isEnabled());
