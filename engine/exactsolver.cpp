@@ -69,9 +69,16 @@ struct TExactSolver::TImpl {
     void Begin(TCountRule rule);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
-    // value is exact within the window, clamped to it.
+    // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
     bool Run(uint64_t p, uint64_t o, int alpha, int beta, int& value);
+    // The exact value by null-window searches that close in from guess.
+    bool Exact(uint64_t p, uint64_t o, int guess, int& value);
+    // Whether the value is at least bound.
+    bool AtLeast(uint64_t p, uint64_t o, int bound, bool& yes);
     void Helper(int id);
+    void Engage(uint64_t p, uint64_t o);
+    void Release();
+    bool Engaged = false;
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
@@ -79,7 +86,8 @@ struct TExactSolver::TImpl {
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
-    std::atomic<int> JobDone{0};
+    std::atomic<int> JobRunning{0};
+    detail::TSplitBoard Splits;
     std::vector<std::unique_ptr<TThreadState>> States; // [0] is the caller's
     std::vector<std::thread> Helpers;
 
@@ -88,11 +96,7 @@ struct TExactSolver::TImpl {
     uint64_t JobSerial = 0;
     bool Quit = false;
     int Busy = 0;
-    uint64_t JobP = 0, JobO = 0;
-    int JobAlpha = 0, JobBeta = 0;
     TSearchEntry Entry = nullptr;
-    bool ResultSet = false;
-    int ResultValue = 0;
 
     std::function<void(const TProgress&)> Progress;
     TProgress Current;
@@ -114,7 +118,7 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
         auto s = std::make_unique<TThreadState>();
         s->Table = &Table;
         s->Stop = &Stop;
-        s->JobDone = &JobDone;
+        s->Splits = &Splits;
         s->Id = i;
         States.push_back(std::move(s));
     }
@@ -137,55 +141,110 @@ void TExactSolver::TImpl::Helper(int id)
 {
     TThreadState& s = *States[id];
     uint64_t seen = 0;
-    std::unique_lock lock(Mutex);
     for (;;) {
-        Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
-        if (Quit) return;
-        seen = JobSerial;
-        const uint64_t p = JobP, o = JobO;
-        const int alpha = JobAlpha, beta = JobBeta;
-        const TSearchEntry entry = Entry;
-        lock.unlock();
-        s.Aborted = false;
-        const int v = entry(s, p, o, alpha, beta);
-        lock.lock();
-        if (!s.Aborted && JobDone.exchange(1) == 0) {
-            ResultSet = true;
-            ResultValue = v;
+        {
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
+            if (Quit) return;
+            seen = JobSerial;
         }
+        // Waits for a split to help with while the job runs.
+        Splits.IdleHelpers.fetch_add(1);
+        unsigned spins = 0;
+        while (JobRunning.load(std::memory_order_acquire) != 0) {
+            detail::TSplit* split = nullptr;
+            if (Splits.Available.load(std::memory_order_acquire) > 0) {
+                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
+                }
+                int most = -1;
+                for (int i = 0; i < Splits.OpenCount; ++i) {
+                    detail::TSplit* c = Splits.Open[i];
+                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
+                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
+                        most = c->Empties;
+                        split = c;
+                    }
+                }
+                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
+                Splits.Lock.store(0, std::memory_order_release);
+            }
+            if (!split) {
+                // Splits come and go in microseconds; give the core away only now and then.
+                if (++spins % 256 == 0) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+                continue;
+            }
+            Splits.IdleHelpers.fetch_sub(1);
+            split->Help(s, *split);
+            Splits.IdleHelpers.fetch_add(1);
+        }
+        Splits.IdleHelpers.fetch_sub(1);
+        s.PublishedNodes.store(s.Nodes, std::memory_order_relaxed);
+        std::lock_guard lock(Mutex);
         if (--Busy == 0) Idle.notify_all();
     }
+}
+
+// The helpers wait for splits from here to Release; only positions with enough empties make
+// any, so smaller ones leave the helpers asleep.
+void TExactSolver::TImpl::Engage(uint64_t p, uint64_t o)
+{
+    if (ThreadCount == 1 || 64 - TBoard8::Count(p | o) <= detail::SplitMin8) return;
+    {
+        std::lock_guard lock(Mutex);
+        Busy = ThreadCount - 1;
+        JobRunning.store(1);
+        ++JobSerial;
+    }
+    Wake.notify_all();
+    Engaged = true;
+}
+
+void TExactSolver::TImpl::Release()
+{
+    if (!Engaged) return;
+    Engaged = false;
+    JobRunning.store(0);
+    std::unique_lock lock(Mutex);
+    Idle.wait(lock, [&] { return Busy == 0; });
 }
 
 bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)
 {
     if (Stop.load() != 0) return false;
-    JobDone.store(0);
-    ResultSet = false;
-    if (ThreadCount > 1) {
-        {
-            std::lock_guard lock(Mutex);
-            JobP = p;
-            JobO = o;
-            JobAlpha = alpha;
-            JobBeta = beta;
-            Busy = ThreadCount - 1;
-            ++JobSerial;
-        }
-        Wake.notify_all();
-    }
     TThreadState& s = *States[0];
     s.Aborted = false;
+    s.Current = nullptr;
     const int v = Entry(s, p, o, alpha, beta);
-    std::unique_lock lock(Mutex);
-    if (!s.Aborted && JobDone.exchange(1) == 0) {
-        ResultSet = true;
-        ResultValue = v;
+    if (s.Aborted) return false;
+    value = std::clamp(v, -MaxScore, MaxScore);
+    return true;
+}
+
+bool TExactSolver::TImpl::Exact(uint64_t p, uint64_t o, int guess, int& value)
+{
+    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    while (lower < upper) {
+        const int beta = std::max(g, lower + 1);
+        int v = 0;
+        if (!Run(p, o, beta - 1, beta, v)) return false;
+        if (v >= beta)
+            lower = v;
+        else
+            upper = v;
+        g = v;
     }
-    JobDone.store(1);
-    Idle.wait(lock, [&] { return Busy == 0; });
-    if (!ResultSet) return false;
-    value = std::clamp(ResultValue, alpha, beta);
+    value = lower;
+    return true;
+}
+
+bool TExactSolver::TImpl::AtLeast(uint64_t p, uint64_t o, int bound, bool& yes)
+{
+    int v = 0;
+    if (!Run(p, o, bound - 1, bound, v)) return false;
+    yes = v >= bound;
     return true;
 }
 
@@ -227,6 +286,7 @@ void TExactSolver::TImpl::Begin(TCountRule rule)
 
 void TExactSolver::TImpl::End(TSolveResult& result)
 {
+    Release();
     uint64_t n = 0;
     for (auto& s : States) n += s->Nodes;
     result.Nodes = n;
@@ -251,6 +311,7 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
     TRootMove moves[64];
     const int count = RootMoves(p, o, moves);
     s.Current.MovesTotal = count;
+    s.Engage(p, o);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
@@ -263,32 +324,22 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
-            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Complete = s.Exact(o, p, 0, v);
             r.Score = -v;
         }
         s.End(r);
         return r;
     }
-    int best = -MaxScore - 1, bestSquare = -1;
-    for (int i = 0; i < count && r.Complete; ++i) {
-        const TRootMove& m = moves[i];
-        int v = 0;
-        if (bestSquare < 0) {
-            r.Complete = s.Run(m.P, m.O, -MaxScore, MaxScore, v);
-            best = -v;
-            bestSquare = m.Square;
-        } else {
-            // A lower square takes the place of an equal score; a higher one must beat it.
-            const int need = m.Square < bestSquare ? best : best + 1;
-            if (need <= MaxScore) {
-                r.Complete = s.Run(m.P, m.O, -need, -need + 1, v);
-                if (r.Complete && v <= -need) {
-                    r.Complete = s.Run(m.P, m.O, -MaxScore, -need + 1, v);
-                    best = -v;
-                    bestSquare = m.Square;
-                }
-            }
-        }
+    // The root's value first; then the lowest square that reaches it.
+    int best = 0, bestSquare = -1;
+    r.Complete = s.Exact(p, o, 0, best);
+    std::sort(moves, moves + count,
+              [](const TRootMove& a, const TRootMove& b) { return a.Square < b.Square; });
+    for (int i = 0; i < count && r.Complete && bestSquare < 0; ++i) {
+        // The move reaches best when the opponent's answer cannot beat -best.
+        bool answerBeats = true;
+        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
+        if (r.Complete && !answerBeats) bestSquare = moves[i].Square;
         if (r.Complete) ++s.Current.MovesDone;
     }
     r.BestMove = bestSquare;
@@ -311,6 +362,7 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
     TRootMove moves[64];
     const int count = RootMoves(p, o, moves);
     s.Current.MovesTotal = count;
+    s.Engage(p, o);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
@@ -323,20 +375,23 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
-            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Complete = s.Exact(o, p, 0, v);
             r.Score = -v;
         }
         s.End(r);
         return r;
     }
     r.Moves.reserve(count);
+    int best = 0;
     for (int i = 0; i < count; ++i) {
         int v = 0;
-        if (!s.Run(moves[i].P, moves[i].O, -MaxScore, MaxScore, v)) {
+        // Most moves score near the best one so far, which is where the search starts.
+        if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
             r.Complete = false;
             break;
         }
         const TMoveScore scored{moves[i].Square, -v};
+        best = i == 0 ? -v : std::max(best, -v);
         r.Moves.push_back(scored);
         ++s.Current.MovesDone;
         if (onMove) onMove(scored);

@@ -4,6 +4,7 @@
 // type supplies). Internal linkage throughout, like endgame_bits.h whose flips it uses, so that
 // the BMI2 build of the search never shares a function body with the plain one.
 #include "engine/endgame_bits.h"
+#include "engine/exactsolver_core.h"
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ struct TBoard8 {
     static constexpr int Squares = 64;
     static constexpr TBits Playable = ~TBits{0};
     static constexpr int Total = 64;
+    static constexpr int SplitMin = SplitMin8;
 
     static constexpr TBits Bit(int sq) { return TBits{1} << sq; }
     static int Count(TBits b) { return endgame::bits::Count(b); }
@@ -31,6 +33,14 @@ struct TBoard8 {
     [[gnu::always_inline]] static int LastFlips(int sq, TBits p)
     {
         return endgame::bits::LastFlipsTwice(sq, p) / 2;
+    }
+
+    // The squares next to any of b's.
+    static TBits Neighbours(TBits b)
+    {
+        const TBits h = ((b >> 1) & 0x7F7F7F7F7F7F7F7F) | ((b << 1) & 0xFEFEFEFEFEFEFEFE);
+        const TBits row = b | h;
+        return h | (row >> 8) | (row << 8);
     }
 
     // The empty squares where p may play.

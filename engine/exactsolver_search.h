@@ -23,6 +23,13 @@
 namespace exact::detail {
 namespace {
 
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 template <class B> class TSearch {
 public:
     using TBits = typename B::TBits;
@@ -30,6 +37,13 @@ public:
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
     static constexpr int EtcMin = 10;
+    // Nodes with this many empties order their moves by a shallow search of mobility and
+    // corners, SortDepth moves deep, instead of the opponent's replies alone.
+    static constexpr int SortMin = 15;
+    static constexpr int SortDepth = 2;
+    // The parity of the regions orders moves up to this many empties.
+    static constexpr int ParityMax = 12;
+    static constexpr int SplitMin = B::SplitMin;
     static constexpr int NoMove = 255;
 
     explicit TSearch(TThreadState& state) : S(state) {}
@@ -260,8 +274,14 @@ private:
             S.PublishedNodes.store(S.Nodes, std::memory_order_relaxed);
             if (S.Poll) S.Poll(S.PollArgument);
         }
-        return S.Stop->load(std::memory_order_relaxed) != 0 ||
-               (S.JobDone && S.JobDone->load(std::memory_order_relaxed) != 0);
+        return S.Stop->load(std::memory_order_relaxed) != 0 || CutAbove(S.Current);
+    }
+
+    static bool CutAbove(const TSplit* split)
+    {
+        for (; split; split = split->Parent)
+            if (split->Cut.load(std::memory_order_relaxed) != 0) return true;
+        return false;
     }
 
     struct TMove {
@@ -274,6 +294,164 @@ private:
     {
         return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1)
                                   : -Shallow(m.P, m.O, -beta, -alpha, n - 1, false);
+    }
+
+    // A rough value for ordering: mobility and corners, looked ahead a few moves.
+    int Guess(TBits p, TBits o, int depth, int alpha, int beta)
+    {
+        ++S.Nodes;
+        const TBits mp = B::Moves(p, o);
+        if (depth == 0) {
+            const TBits mo = B::Moves(o, p);
+            return 2 * (B::Count(mp) + B::Count(mp & B::Corners) - B::Count(mo) -
+                        B::Count(mo & B::Corners)) +
+                   6 * (B::Count(p & B::Corners) - B::Count(o & B::Corners));
+        }
+        if (!mp) {
+            if (!B::Moves(o, p)) return 8 * (B::Count(p) - B::Count(o));
+            return -Guess(o, p, depth, -beta, -alpha);
+        }
+        int best = -1000;
+        for (TBits m = mp; m; m = B::WithoutFirst(m)) {
+            const int sq = B::First(m);
+            const TBits f = B::Flips(sq, p, o);
+            const int v = -Guess(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) break;
+                    alpha = v;
+                }
+            }
+        }
+        return best;
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Threads
+
+    static constexpr int PackOffset = 128;
+    static int Pack(int value, int move) { return (value + PackOffset) * 256 + move; }
+
+    // Takes moves of the split and searches them until none is left, a move reaches beta, or
+    // the search is given up.
+    void Work(TSplit& split)
+    {
+        const TMove* list = static_cast<const TMove*>(split.Moves);
+        for (;;) {
+            if (split.Cut.load(std::memory_order_relaxed) != 0) return;
+            const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= split.Count) return;
+            const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
+            if (S.Aborted) return;
+            const int packed = Pack(v, list[i].Square);
+            int seen = split.BestPacked.load(std::memory_order_relaxed);
+            while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
+            }
+            if (v >= split.Beta) {
+                split.Cut.store(1);
+                return;
+            }
+        }
+    }
+
+    static void Help(TThreadState& state, TSplit& split)
+    {
+        TSearch search(state);
+        state.Current = &split;
+        state.Aborted = false;
+        search.Work(split);
+        state.Current = nullptr;
+        state.Aborted = false;
+        split.Working.fetch_sub(1, std::memory_order_release);
+    }
+
+    static void LockBoard(TSplitBoard& board)
+    {
+        while (board.Lock.exchange(1, std::memory_order_acquire) != 0) Pause();
+    }
+    static void UnlockBoard(TSplitBoard& board) { board.Lock.store(0, std::memory_order_release); }
+
+    // Moves from..count-1 of the list with every idle thread; best and bestMove as the loop
+    // would leave them.
+    void SplitSearch(TMove* list, int from, int count, int alpha, int beta, int n, int& best,
+                     int& bestMove)
+    {
+        TSplitBoard& board = *S.Splits;
+        TSplit split;
+        split.Parent = S.Current;
+        split.Next.store(from, std::memory_order_relaxed);
+        split.Count = count;
+        split.Alpha = alpha;
+        split.Beta = beta;
+        split.Empties = n;
+        split.Moves = list;
+        split.Help = &TSearch::Help;
+        split.BestPacked.store(Pack(best, bestMove), std::memory_order_relaxed);
+        LockBoard(board);
+        const bool open = board.OpenCount < TSplitBoard::Capacity;
+        if (open) {
+            board.Open[board.OpenCount++] = &split;
+            board.Available.store(board.OpenCount, std::memory_order_release);
+        }
+        UnlockBoard(board);
+
+        S.Current = &split;
+        Work(split);
+        S.Current = split.Parent;
+
+        if (open) {
+            LockBoard(board);
+            for (int i = 0; i < board.OpenCount; ++i)
+                if (board.Open[i] == &split) {
+                    board.Open[i] = board.Open[--board.OpenCount];
+                    break;
+                }
+            board.Available.store(board.OpenCount, std::memory_order_release);
+            UnlockBoard(board);
+        }
+        while (split.Working.load(std::memory_order_acquire) != 0) {
+            Pause();
+            if (S.Poll && --S.PollCountdown <= 0) {
+                S.PollCountdown = 2048;
+                S.Poll(S.PollArgument);
+            }
+        }
+        // Given up only because a move of this split reached beta: the split's answer stands.
+        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        const int packed = split.BestPacked.load(std::memory_order_acquire);
+        best = packed / 256 - PackOffset;
+        bestMove = packed % 256;
+    }
+
+    // Fastest first: the moves that leave the opponent the fewest replies (corners counted
+    // twice), then parity and corners.
+    void Order(TMove* list, int count, TBits p, TBits o, int n)
+    {
+        const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
+        for (int i = 0; i < count; ++i) {
+            TMove& m = list[i];
+            if (n >= SortMin) {
+                m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
+                continue;
+            }
+            const TBits reply = B::Moves(m.P, m.O);
+            int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
+            // Few empty squares next to the mover's discs: few replies later on too.
+            key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            if (odd & B::Bit(m.Square)) key += 16;
+            if (B::Corners & B::Bit(m.Square)) key += 8;
+            m.Key = key;
+        }
+        for (int i = 1; i < count; ++i) {
+            const TMove m = list[i];
+            int j = i;
+            while (j > 0 && list[j - 1].Key < m.Key) {
+                list[j] = list[j - 1];
+                --j;
+            }
+            list[j] = m;
+        }
     }
 
     int Deep(TBits p, TBits o, int alpha, int beta, int n)
@@ -322,33 +500,24 @@ private:
             }
         }
 
-        if (count > 1) {
-            const TBits odd = n <= 12 ? OddRegions(B::Playable & ~(p | o)) : 0;
-            for (int i = 0; i < count; ++i) {
-                TMove& m = list[i];
-                if (m.Square == found.Move) {
-                    m.Key = 1 << 30;
-                    continue;
+        // The table's move first: at a cut it saves ordering the others.
+        int first = 0;
+        if (found.Move != NoMove)
+            for (int i = 0; i < count; ++i)
+                if (list[i].Square == found.Move) {
+                    std::swap(list[0], list[i]);
+                    first = 1;
+                    break;
                 }
-                const TBits reply = B::Moves(m.P, m.O);
-                int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
-                if (odd & B::Bit(m.Square)) key += 16;
-                if (B::Corners & B::Bit(m.Square)) key += 8;
-                m.Key = key;
-            }
-            for (int i = 1; i < count; ++i) {
-                const TMove m = list[i];
-                int j = i;
-                while (j > 0 && list[j - 1].Key < m.Key) {
-                    list[j] = list[j - 1];
-                    --j;
-                }
-                list[j] = m;
-            }
-        }
-
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
+            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n);
+            if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
+                S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+                SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
+                if (S.Aborted) return 0;
+                break;
+            }
             int v;
             if (i == 0) {
                 v = Child(list[i], alpha, beta, n);
