@@ -80,10 +80,9 @@ void TFormBoard::RefreshAnalysis()
         LabelAnalysis->hide();
         return;
     }
-    const analysis::TBoardPosition position =
-        analysis::PositionAt(*Engine, Engine->GetCurrent());
-    const bool wanted = analysis::Solvable(position.Variant) &&
-                        analysis::EmptiesOf(position) <= AnalysisEmpties;
+    const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
+    const bool wanted =
+        analysis::Solvable(position.Variant) && analysis::EmptiesOf(position) <= AnalysisEmpties;
     if (wanted)
         UseAnalysis().Show(position);
     else if (Analysis)
@@ -94,8 +93,7 @@ void TFormBoard::RefreshAnalysis()
 void TFormBoard::ShowAnalysisStatus()
 {
     QString text;
-    const analysis::TBoardPosition position =
-        analysis::PositionAt(*Engine, Engine->GetCurrent());
+    const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
     const analysis::TPositionScores* scores = Analysis ? Analysis->Shown() : nullptr;
     if (!analysis::Solvable(position.Variant)) {
         text = QStringLiteral("解析はスタンダード盤のみ");
@@ -128,8 +126,8 @@ std::vector<TGameBoard::TSquareMark> TFormBoard::AnalysisMarks() const
     const analysis::TPositionScores* scores = Analysis->Shown();
     if (!scores) return marks;
     for (const exact::TMoveScore& m : scores->Moves)
-        marks.push_back({m.Square, analysis::ScoreText(m.Score),
-                         scores->Complete && m.Score == scores->Score});
+        marks.push_back(
+            {m.Square, analysis::ScoreText(m.Score), scores->Complete && m.Score == scores->Score});
     return marks;
 }
 
