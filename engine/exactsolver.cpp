@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <mutex>
 #include <thread>
 
@@ -27,7 +30,6 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr int MaxScore = 64;
-constexpr auto ProgressInterval = std::chrono::milliseconds(20);
 
 int FinalScore(uint64_t p, uint64_t o, TCountRule rule)
 {
@@ -55,8 +57,13 @@ int RootMoves(uint64_t p, uint64_t o, TRootMove* out)
         out[n++] = TRootMove{sq, np, no,
                              -(TBoard8::Count(reply) + TBoard8::Count(reply & TBoard8::Corners))};
     }
-    std::stable_sort(out, out + n,
-                     [](const TRootMove& a, const TRootMove& b) { return a.Key > b.Key; });
+    // Insertion, stable (std::stable_sort may allocate).
+    for (int i = 1; i < n; ++i) {
+        const TRootMove m = out[i];
+        int j = i;
+        for (; j > 0 && out[j - 1].Key < m.Key; --j) out[j] = out[j - 1];
+        out[j] = m;
+    }
     return n;
 }
 
@@ -82,7 +89,12 @@ struct TExactSolver::TImpl {
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
-    std::unique_ptr<TEntry[]> Entries;
+    // calloc: a large block comes as untouched zero pages, so a big table costs nothing until used.
+    struct TFree {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<void, TFree> Memory;
+    std::size_t EntryCount = 0;
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
@@ -99,6 +111,7 @@ struct TExactSolver::TImpl {
     TSearchEntry Entry = nullptr;
 
     std::function<void(const TProgress&)> Progress;
+    std::chrono::milliseconds ProgressEvery{20};
     TProgress Current;
     TClock::time_point Start, NextProgress;
 };
@@ -108,8 +121,12 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
     const std::size_t bytes = tableMegabytes << 20;
     std::size_t entries = 2;
     while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
-    Entries.reset(new TEntry[entries]);
-    Table.Entries = Entries.get();
+    constexpr std::size_t line = 64;
+    Memory.reset(std::calloc(entries * sizeof(TEntry) + line, 1));
+    if (!Memory) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(Memory.get());
+    Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    EntryCount = entries;
     Table.BucketMask = entries / 2 - 1;
 
     ThreadCount = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -265,13 +282,13 @@ void TExactSolver::TImpl::Poll(void* self)
     TProgress progress = impl.Current;
     progress.Nodes = impl.NodesSoFar();
     impl.Progress(progress);
-    impl.NextProgress = TClock::now() + ProgressInterval;
+    impl.NextProgress = TClock::now() + impl.ProgressEvery;
 }
 
 void TExactSolver::TImpl::Begin(TCountRule rule)
 {
     Start = TClock::now();
-    NextProgress = Start + ProgressInterval;
+    NextProgress = Start + ProgressEvery;
     Current = TProgress{};
     Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
     Entry = endgame::solver::UsesBmi2Build() && detail::Bmi2Search ? detail::Bmi2Search
@@ -302,7 +319,7 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 
 TExactSolver::~TExactSolver() = default;
 
-TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int most)
 {
     TImpl& s = *Impl;
     s.Begin(rule);
@@ -311,12 +328,12 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
     TRootMove moves[64];
     const int count = RootMoves(p, o, moves);
     s.Current.MovesTotal = count;
-    s.Engage(p, o);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
+    s.Engage(p, o);
     if (count == 0) {
         if (TBoard8::Moves(o, p) == 0) {
             r.Kind = TRootKind::GameOver;
@@ -330,23 +347,24 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
         s.End(r);
         return r;
     }
-    // The root's value first; then the lowest square that reaches it.
-    int best = 0, bestSquare = -1;
+    // The root's value first; then, in square order, the moves that reach it.
+    int best = 0;
     r.Complete = s.Exact(p, o, 0, best);
     std::sort(moves, moves + count,
               [](const TRootMove& a, const TRootMove& b) { return a.Square < b.Square; });
-    for (int i = 0; i < count && r.Complete && bestSquare < 0; ++i) {
+    most = std::max(most, 1);
+    for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
         // The move reaches best when the opponent's answer cannot beat -best.
         bool answerBeats = true;
         r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
-        if (r.Complete && !answerBeats) bestSquare = moves[i].Square;
+        if (r.Complete && !answerBeats && r.Optimal++ == 0) r.BestMove = moves[i].Square;
         if (r.Complete) ++s.Current.MovesDone;
     }
-    r.BestMove = bestSquare;
-    r.Score = best;
-    if (!r.Complete) {
+    if (r.Complete) {
+        r.Score = best;
+    } else {
         r.BestMove = -1;
-        r.Score = 0;
+        r.Optimal = 0;
     }
     s.End(r);
     return r;
@@ -362,12 +380,12 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
     TRootMove moves[64];
     const int count = RootMoves(p, o, moves);
     s.Current.MovesTotal = count;
-    s.Engage(p, o);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
+    s.Engage(p, o);
     if (count == 0) {
         if (TBoard8::Moves(o, p) == 0) {
             r.Kind = TRootKind::GameOver;
@@ -419,13 +437,18 @@ void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
 
 void TExactSolver::ClearTable()
 {
-    const std::size_t entries = 2 * (Impl->Table.BucketMask + 1);
-    for (std::size_t i = 0; i < entries; ++i) {
-        TEntry& e = Impl->Entries[i];
-        e.P.store(0, std::memory_order_relaxed);
-        e.O.store(0, std::memory_order_relaxed);
-        e.Data.store(0, std::memory_order_relaxed);
-    }
+    // No search runs, and the helpers met their last one through the pool's mutex.
+    std::memset(static_cast<void*>(Impl->Table.Entries), 0, Impl->EntryCount * sizeof(TEntry));
+}
+
+void TExactSolver::ClearStopRequest()
+{
+    Impl->Stop.store(0);
+}
+
+void TExactSolver::SetProgressInterval(int milliseconds)
+{
+    Impl->ProgressEvery = std::chrono::milliseconds(std::max(1, milliseconds));
 }
 
 int TExactSolver::Threads() const

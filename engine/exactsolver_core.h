@@ -9,13 +9,24 @@ namespace exact::detail {
 
 // A table entry: the position itself (so that a hit is never a different position) and its data,
 // the position stored xor-ed with the data so that threads write without locks and a torn entry
-// reads as a miss. Two entries share a 64-byte line.
+// reads as a miss. Two entries share a 64-byte line. The words are plain so that the table can
+// come zeroed from the system without being written first; every access goes through
+// std::atomic_ref (Load, Put).
 struct alignas(32) TEntry {
-    std::atomic<uint64_t> P{0};
-    std::atomic<uint64_t> O{0};
-    std::atomic<uint64_t> Data{0};
-    std::atomic<uint64_t> Spare{0};
+    uint64_t P;
+    uint64_t O;
+    uint64_t Data;
+    uint64_t Spare;
 };
+
+inline uint64_t Load(uint64_t& word)
+{
+    return std::atomic_ref<uint64_t>(word).load(std::memory_order_relaxed);
+}
+inline void Put(uint64_t& word, uint64_t value)
+{
+    std::atomic_ref<uint64_t>(word).store(value, std::memory_order_relaxed);
+}
 
 // Data: lower bound + 64 (bits 0-7), upper bound + 64 (8-15), best move (16-23, 255 none),
 // counting rule (24), empties (32-39), generation (40-47), log2 of the subtree's nodes (48-55).

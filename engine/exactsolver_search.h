@@ -212,9 +212,9 @@ private:
     {
         TEntry* e = Bucket(hash);
         for (int i = 0; i < 2; ++i) {
-            const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
-            if ((e[i].P.load(std::memory_order_relaxed) ^ d) != p ||
-                (e[i].O.load(std::memory_order_relaxed) ^ d) != o || (d & RuleBit) != RuleData() ||
+            const uint64_t d = Load(e[i].Data);
+            if ((Load(e[i].P) ^ d) != p ||
+                (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
                 d == 0)
                 continue;
             found.Lower = static_cast<int>(d & 0xFF) - 64;
@@ -235,9 +235,9 @@ private:
         TEntry* victim = nullptr;
         int victimRank = 1 << 30;
         for (int i = 0; i < 2; ++i) {
-            const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
-            if ((e[i].P.load(std::memory_order_relaxed) ^ d) == p &&
-                (e[i].O.load(std::memory_order_relaxed) ^ d) == o && (d & RuleBit) == RuleData() &&
+            const uint64_t d = Load(e[i].Data);
+            if ((Load(e[i].P) ^ d) == p &&
+                (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
                 d != 0) {
                 // The same position: keep the tighter of both bounds.
                 lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
@@ -259,9 +259,9 @@ private:
                            static_cast<uint64_t>(move) << 16 | RuleData() |
                            static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
                            static_cast<uint64_t>(Log2(nodes)) << 48;
-        victim->P.store(p ^ d, std::memory_order_relaxed);
-        victim->O.store(o ^ d, std::memory_order_relaxed);
-        victim->Data.store(d, std::memory_order_relaxed);
+        Put(victim->P, p ^ d);
+        Put(victim->O, o ^ d);
+        Put(victim->Data, d);
     }
 
     // ------------------------------------------------------------------------------------------

@@ -280,7 +280,15 @@ TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
         const TSolveResult best = solver.SolveBest(pos, TCountRule::EmptyNone);
         EXPECT_EQ(best.Score, p.BestScore) << p.Id;
         EXPECT_EQ(best.BestMove, want.front().Square) << p.Id;
+        EXPECT_EQ(best.Optimal, 1) << p.Id;
         EXPECT_GT(best.Nodes, 0u) << p.Id;
+        // Counting the optimal moves: every one, or up to two.
+        const int optimal = static_cast<int>(std::count_if(
+            want.begin(), want.end(), [&](auto m) { return m.Score == p.BestScore; }));
+        EXPECT_EQ(solver.SolveBest(pos, TCountRule::EmptyNone, 64).Optimal, optimal) << p.Id;
+        const TSolveResult two = solver.SolveBest(pos, TCountRule::EmptyNone, 2);
+        EXPECT_EQ(two.Optimal, std::min(optimal, 2)) << p.Id;
+        EXPECT_EQ(two.BestMove, best.BestMove) << p.Id;
         ++solved;
     }
     EXPECT_GT(solved, 100);
