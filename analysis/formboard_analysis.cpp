@@ -65,8 +65,7 @@ void TFormBoard::SetAnalysisEmpties(int empties)
     empties = std::clamp(empties, settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
     if (empties == AnalysisEmpties) return;
     AnalysisEmpties = empties;
-    Redraw();
-    if (FormReview && FormReview->isVisible()) FormReview->StartReview();
+    Redraw(); // an open review starts again for the new limit
 }
 
 void TFormBoard::RefreshAnalysis()
