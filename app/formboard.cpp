@@ -862,7 +862,7 @@ int TFormBoard::SelectedLine() const
 void TFormBoard::closeEvent(QCloseEvent* event)
 {
     SaveAtClose();
-    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
         if (w) w->close();
     event->accept();
     emit Closed();
