@@ -108,6 +108,7 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
     PlaceTaskLine();
     LabelSolitaire->show();
     LabelSolitaire->raise();
+    AnalysisModeChanged();
     if (FreePlay)
         AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
                                 MsgButtons::Ok, this);
