@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace endgame {
 namespace {
@@ -136,14 +137,19 @@ private:
 TSearch Instance;
 
 // The exact solver in front of the tree: made at the first FindBest, with the table and threads
-// it keeps for the program's life.
+// it keeps for the program's life. A few threads answer 20 empties well within a second; more
+// would gain little there and, on a machine busy with other work, lengthen the time a stop
+// request or a repaint waits for every thread to get a core.
 constexpr std::size_t SolverTableMegabytes = 64;
+constexpr unsigned SolverThreads = 4;
 std::atomic<exact::TExactSolver*> MadeSolver{nullptr};
 
 exact::TExactSolver& Solver()
 {
     static exact::TExactSolver& solver = []() -> exact::TExactSolver& {
-        static exact::TExactSolver made(SolverTableMegabytes, 0);
+        static exact::TExactSolver made(
+            SolverTableMegabytes,
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, SolverThreads)));
         // A window searching on its own thread repaints from the hook during this part too.
         made.SetProgressInterval(ProgressIntervalMs);
         made.SetProgress([](const exact::TProgress&) {

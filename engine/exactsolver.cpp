@@ -171,11 +171,19 @@ void TExactSolver::TImpl::Helper(int id)
         while (JobRunning.load(std::memory_order_acquire) != 0) {
             detail::TSplit* split = detail::TakeSplit(Splits);
             if (!split) {
-                // Splits come and go in microseconds; give the core away only now and then.
-                if (++spins % 256 == 0) std::this_thread::yield();
+                // A short spin catches the splits that follow each other closely; then sleep
+                // until one opens (or the job ends), leaving the cores to the searching threads.
+                if (++spins < 128) {
 #if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
+                    __builtin_ia32_pause();
 #endif
+                    continue;
+                }
+                spins = 0;
+                const unsigned signal = Splits.Signal.load(std::memory_order_acquire);
+                if (JobRunning.load(std::memory_order_acquire) == 0) break;
+                if (Splits.Available.load(std::memory_order_acquire) == 0)
+                    Splits.Signal.wait(signal, std::memory_order_acquire);
                 continue;
             }
             Splits.IdleHelpers.fetch_sub(1);
@@ -209,8 +217,16 @@ void TExactSolver::TImpl::Release()
     if (!Engaged) return;
     Engaged = false;
     JobRunning.store(0);
+    Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+    Splits.Signal.notify_all();
+    // Helpers on a busy machine may take a while to be scheduled and leave; the progress calls
+    // go on meanwhile.
     std::unique_lock lock(Mutex);
-    Idle.wait(lock, [&] { return Busy == 0; });
+    while (!Idle.wait_for(lock, std::chrono::milliseconds(1), [&] { return Busy == 0; })) {
+        lock.unlock();
+        Poll(this);
+        lock.lock();
+    }
 }
 
 bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)

@@ -3,6 +3,7 @@
 // What the exact solver's search builds share with its driver (exactsolver.cpp): the
 // transposition table, the state of one searching thread, and the entry of a build.
 #include <atomic>
+#include <thread>
 #include <cstdint>
 
 namespace exact::detail {
@@ -68,11 +69,14 @@ struct TSplitBoard {
     int OpenCount = 0;             // under Lock
     std::atomic<int> Available{0}; // OpenCount, read without the lock
     std::atomic<int> IdleHelpers{0};
+    std::atomic<unsigned> Signal{0}; // changes when a split opens or the job ends; helpers sleep on it
 };
 
 inline void LockBoard(TSplitBoard& board)
 {
-    while (board.Lock.exchange(1, std::memory_order_acquire) != 0) {
+    // Held for a few hundred cycles; its holder may lose its core on a busy machine, though.
+    for (unsigned spins = 1; board.Lock.exchange(1, std::memory_order_acquire) != 0; ++spins) {
+        if (spins % 64 == 0) std::this_thread::yield();
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif

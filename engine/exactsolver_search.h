@@ -22,6 +22,7 @@
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace exact::detail {
 namespace {
@@ -48,6 +49,9 @@ public:
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
     static constexpr int NoMove = 255;
+    // Deep nodes between two looks at the clock for the progress calls (each carries a shallow
+    // subtree: a few hundred of them take well under a millisecond).
+    static constexpr int PollEvery = 256;
 
     explicit TSearch(TThreadState& state) : S(state) {}
 
@@ -280,7 +284,7 @@ private:
     bool Stopped()
     {
         if (--S.PollCountdown <= 0) {
-            S.PollCountdown = 2048;
+            S.PollCountdown = PollEvery;
             S.PublishedNodes.store(S.Nodes, std::memory_order_relaxed);
             if (S.Poll) S.Poll(S.PollArgument);
         }
@@ -402,6 +406,10 @@ private:
             board.Available.store(board.OpenCount, std::memory_order_release);
         }
         UnlockBoard(board);
+        if (open) {
+            board.Signal.fetch_add(1, std::memory_order_acq_rel);
+            board.Signal.notify_all();
+        }
 
         S.Current = &split;
         Work(split);
@@ -417,7 +425,7 @@ private:
             board.Available.store(board.OpenCount, std::memory_order_release);
             UnlockBoard(board);
         }
-        while (split.Working.load(std::memory_order_acquire) != 0) {
+        for (unsigned round = 1; split.Working.load(std::memory_order_acquire) != 0; ++round) {
             // Helps the helpers: takes moves of splits they opened below this one.
             if (TSplit* below = TakeSplit(board, &split)) {
                 const bool aborted = S.Aborted;
@@ -429,11 +437,12 @@ private:
                 below->Working.fetch_sub(1, std::memory_order_release);
                 continue;
             }
-            Pause();
-            if (S.Poll && --S.PollCountdown <= 0) {
-                S.PollCountdown = 2048;
-                S.Poll(S.PollArgument);
-            }
+            // A helper may wait for a core on a busy machine: give ours away now and then.
+            if (round % 32 == 0)
+                std::this_thread::yield();
+            else
+                Pause();
+            if (S.Poll && round % 8 == 0) S.Poll(S.PollArgument);
         }
         // A move of the split reached beta: its answer stands, whoever was given up on the way.
         // Otherwise a move given up (for a cut further up, or a stop) leaves it unknown, also
