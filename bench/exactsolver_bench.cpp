@@ -163,6 +163,34 @@ void BM_ExactBeside(benchmark::State& state)
 }
 BENCHMARK(BM_ExactBeside)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_FindBestMove(benchmark::State& state)
+{
+    endgame::SetDiagnosticOutput(nullptr);
+    const auto positions = PositionsWith(static_cast<int>(state.range(0)));
+    std::vector<double> millis;
+    int wrong = 0, tree = 0;
+    for (auto _ : state) {
+        for (const TPosition* p : positions) {
+            endgame::ClearSolverTable();
+            TGameBoard b;
+            b.LoadBoard(0, p->Cells.data(), p->Colour);
+            const TClock::time_point start = TClock::now();
+            const int move = b.FindBestMove();
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            const auto it = p->MoveScores.find(move);
+            wrong += it == p->MoveScores.end() || it->second != p->BestScore;
+            tree += endgame::LastSearchCounts().XNodes > 0;
+        }
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["med_ms"] = Median(millis);
+    state.counters["max_ms"] = Largest(millis);
+    state.counters["tree_runs"] = tree;
+    state.counters["wrong"] = wrong;
+}
+BENCHMARK(BM_FindBestMove)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Seeded play down to the given empties: mostly the move that leaves the opponent the fewest
 // replies, sometimes a random one, so that the positions look like play rather than noise.
 std::vector<exact::TPosition8> PlayedPositions(int empties, int count)
