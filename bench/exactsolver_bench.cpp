@@ -12,6 +12,7 @@
 // BM_FindBestMove/<empties>: TGameBoard::FindBestMove (the solver, then the tree where several
 // moves are optimal), the solver's table cleared before each; tree_runs counts the positions
 // that needed the tree.
+// BM_StopLatency/<threads>: how long a stopped search takes to return.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
 #include "engine/endgame.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +243,38 @@ void BM_Exact24(benchmark::State& state)
     figures.Report(state, "");
 }
 BENCHMARK(BM_Exact24)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The time from RequestStop to the return of a search of 24 empties stopped after 20 to 200 ms,
+// over the eight played positions: the largest and the median (threads as the argument).
+void BM_StopLatency(benchmark::State& state)
+{
+    static const std::vector<exact::TPosition8> positions = PlayedPositions(24, 8);
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(0)));
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        int i = 0;
+        for (const exact::TPosition8& p : positions) {
+            solver.ClearTable();
+            TClock::time_point asked;
+            std::thread stopper([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20 + 25 * i));
+                asked = TClock::now();
+                solver.RequestStop();
+            });
+            const exact::TSolveResult r = solver.SolveAll(p, exact::TCountRule::Standard);
+            const TClock::time_point returned = TClock::now();
+            stopper.join();
+            if (!r.Complete)
+                latencies.push_back(
+                    std::chrono::duration<double, std::milli>(returned - asked).count());
+            ++i;
+        }
+    }
+    state.counters["stopped"] = static_cast<double>(latencies.size());
+    state.counters["med_ms"] = Median(latencies);
+    state.counters["max_ms"] = Largest(latencies);
+}
+BENCHMARK(BM_StopLatency)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
