@@ -1,6 +1,7 @@
 // The game library on the public WTHOR database beside the checkout (129,703 games), and on the
 // same database loaded 16 times over (2,075,248 games) for the scale targets. Run the scale
 // benchmarks alone (--benchmark_filter=Scale) to read their peak memory.
+#include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,52 @@ void LoadAndFirstQuery(benchmark::State& state, int repeats)
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 
+// The cells and side to move of the position a line of square indices (ended by -1) reaches.
+struct TAskedPosition {
+    std::vector<int32_t> Cells = std::vector<int32_t>(64, 0);
+    int Side = 1;
+};
+TAskedPosition PositionAfter(const int32_t* line)
+{
+    TGameBoard board;
+    board.NewGame(0, 0);
+    for (; *line >= 0; ++line) board.PlayMove(*line % 8, *line / 8, board.SideToMove());
+    TAskedPosition p;
+    for (int i = 0; i < 64; ++i) p.Cells[i] = board.CellAt(board.GetCurrent(), i % 8, i / 8);
+    p.Side = board.SideToMove();
+    return p;
+}
+
+void LoadIndexAndFirstLookup(benchmark::State& state, int repeats)
+{
+    const TAskedPosition afterF5 = PositionAfter(AfterF5);
+    int games = 0;
+    double indexMegabytes = 0, positions = 0, distinct = 0, libraryMegabytes = -1;
+    for (auto _ : state) {
+        const double before = CurrentRssMegabytes();
+        auto lib = LoadDatabase(repeats);
+        lib->BuildPositionIndex();
+        std::vector<TListRow> rows;
+        lib->ListPositionMoves(afterF5.Cells.data(), afterF5.Side, rows);
+        benchmark::DoNotOptimize(rows.data());
+        games = lib->GetGameCount();
+        const auto& index = lib->GetPositionIndex();
+        indexMegabytes = static_cast<double>(index.MemoryBytes()) / (1024.0 * 1024.0);
+        positions = static_cast<double>(index.PositionCount());
+        distinct = static_cast<double>(index.DistinctCount());
+        if (libraryMegabytes < 0) libraryMegabytes = CurrentRssMegabytes() - before;
+        state.PauseTiming();
+        lib.reset();
+        state.ResumeTiming();
+    }
+    state.counters["games"] = games;
+    state.counters["positions"] = positions;
+    state.counters["distinct"] = distinct;
+    state.counters["index_MB"] = indexMegabytes;
+    state.counters["library_MB"] = libraryMegabytes;
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
 TGameLibrary& Sorted(int repeats)
 {
     static std::unique_ptr<TGameLibrary> libs[2];
@@ -124,6 +171,67 @@ void CurrentGamesDeep(TGameLibrary& lib, std::vector<TListRow>& rows)
 void AllGames(TGameLibrary& lib, std::vector<TListRow>& rows)
 {
     lib.ListAllGames(rows);
+}
+
+// Positions by another road than the games' own: after F5 (every game, in all four
+// orientations), the most played ten-move line, its reflection, and a position of move 20 and one
+// of move 40 of games in the middle of the library.
+std::vector<TAskedPosition> LookupPositions(const TGameLibrary& lib)
+{
+    std::vector<TAskedPosition> asked = {PositionAfter(AfterF5), PositionAfter(TenDeep)};
+    const auto& games = lib.GetGames();
+    for (const int ply : {20, 40}) {
+        const LibraryGame& g = games[games.size() / 2];
+        std::vector<int32_t> line(g.Moves, g.Moves + ply);
+        line.push_back(-1);
+        asked.push_back(PositionAfter(line.data()));
+    }
+    return asked;
+}
+
+void Lookup(benchmark::State& state, int repeats, bool gameList)
+{
+    TGameLibrary& lib = Sorted(repeats);
+    lib.BuildPositionIndex();
+    const TAskedPosition asked = LookupPositions(lib)[static_cast<size_t>(state.range(0))];
+    std::vector<TListRow> rows;
+    size_t games = 0;
+    for (auto _ : state) {
+        if (gameList)
+            games = lib.ListPositionGames(asked.Cells.data(), asked.Side, rows);
+        else
+            lib.ListPositionMoves(asked.Cells.data(), asked.Side, rows);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+    if (!gameList && !rows.empty()) games = std::stoul(rows[0].SubItems[0]);
+    state.counters["position_games"] = static_cast<double>(games);
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+
+void BM_LoadIndexAndFirstLookup(benchmark::State& s)
+{
+    LoadIndexAndFirstLookup(s, 1);
+}
+void BM_PositionMoves(benchmark::State& s)
+{
+    Lookup(s, 1, false);
+}
+void BM_PositionGames(benchmark::State& s)
+{
+    Lookup(s, 1, true);
+}
+void BM_ScaleLoadIndexAndFirstLookup(benchmark::State& s)
+{
+    LoadIndexAndFirstLookup(s, ScaleRepeats);
+}
+void BM_ScalePositionMoves(benchmark::State& s)
+{
+    Lookup(s, ScaleRepeats, false);
+}
+void BM_ScalePositionGames(benchmark::State& s)
+{
+    Lookup(s, ScaleRepeats, true);
 }
 
 void BM_LoadAllAndFirstQuery(benchmark::State& s)
@@ -178,11 +286,17 @@ BENCHMARK(BM_NextMovesTenDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurrentGamesF5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurrentGamesTenDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllGames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadIndexAndFirstLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionMoves)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PositionGames)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleLoadAndFirstQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScaleNextMovesF5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleNextMovesTenDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleCurrentGamesF5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaleCurrentGamesTenDeep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleLoadIndexAndFirstLookup)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScalePositionMoves)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScalePositionGames)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
