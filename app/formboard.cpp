@@ -275,6 +275,8 @@ void TFormBoard::CreateMenus()
     show->addSeparator();
     MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
     MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
+    MnuLookUpPosition =
+        Item(show, "MnuLookUpPosition", QStringLiteral("この局面をデータベースで検索(&P)"));
     MnuSolitare = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
     MainMenu1->addMenu(show);
     connect(MnuShowFileInfo, &QAction::triggered, this, [] {
@@ -283,6 +285,7 @@ void TFormBoard::CreateMenus()
     connect(MnuDatabase, &QAction::triggered, this, [] {
         if (FormSelectGame) FormSelectGame->exec();
     });
+    connect(MnuLookUpPosition, &QAction::triggered, this, &TFormBoard::MnuLookUpPositionClick);
     connect(MnuSolitare, &QAction::triggered, this, [] {
         if (FormSol) FormSol->show();
     });

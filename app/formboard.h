@@ -92,9 +92,12 @@ public:
     // Game library.
     // Replays a library game from the Cross start on the Standard board, with its year, tournament
     // and players in the header fields, as a game not yet saved, and brings the window forward.
+    // Shows the library window with the position on the board; without a library the selection
+    // dialog comes first.
+    void MnuLookUpPositionClick();
     void ShowLibraryGame(const struct LibraryGame& game,
                          const std::vector<struct TNameEntry>& tournaments,
-                         const std::vector<struct TNameEntry>& players);
+                         const std::vector<struct TNameEntry>& players, int orientation = 0);
 
     // Problem play.
     // Sets a problem up as the start of a new record: the user plays the goal colour against the
@@ -216,6 +219,7 @@ public:
     QAction* MnuGuide = nullptr;
     QAction* MnuShowFileInfo = nullptr;
     QAction* MnuDatabase = nullptr;
+    QAction* MnuLookUpPosition = nullptr;
     QAction* MnuSolitare = nullptr;
     QAction* MnuOption = nullptr;
     QAction* Mnu_SetTop = nullptr;

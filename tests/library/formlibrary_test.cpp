@@ -84,11 +84,15 @@ TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
 {
     OpenLibrary();
     EXPECT_EQ(Column(lib->ListViewMove, 0).size(), 4);
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"F5", "5", "50.0%", "31.6"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"F5", "5", "50.0%", "31.6", "2 (40.0%)", "1 (20.0%)", "2 (40.0%)"}));
     // By number of games, most first; F4 and F6 tie and keep square order.
-    EXPECT_EQ(Row(lib->ListViewMove, 1), (QStringList{"D6", "3", "33.3%", "30.0"}));
-    EXPECT_EQ(Row(lib->ListViewMove, 2), (QStringList{"F4", "1", "100.0%", "36.0"}));
-    EXPECT_EQ(Row(lib->ListViewMove, 3), (QStringList{"F6", "1", "50.0%", "32.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 1),
+              (QStringList{"D6", "3", "33.3%", "30.0", "2 (66.7%)", "0 (0.0%)", "1 (33.3%)"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 2),
+              (QStringList{"F4", "1", "100.0%", "36.0", "0 (0.0%)", "0 (0.0%)", "1 (100.0%)"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 3),
+              (QStringList{"F6", "1", "50.0%", "32.0", "0 (0.0%)", "1 (100.0%)", "0 (0.0%)"}));
     EXPECT_EQ(lib->GetMoveSortColumn(), -2);
     // F5 was black's; the moves listed are white's.
     EXPECT_EQ(RowImage(0), Disc(0));
@@ -125,12 +129,14 @@ TEST_F(FormLibTest, AListedMoveIsPlayedFromTheBoardOrTheListAndNothingElseIs)
     ClickBoard("D3");
     ClickBoard("C4");
     // g1 ends here and counts in the totals only; g5 goes on with F4.
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"C4", "2", "50.0%", "30.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"C4", "2", "50.0%", "30.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(MoveCaptions(), (QStringList{"C4", "F4"}));
     ClickBoard("F4");
     // g5 ends here: a totals row and nothing to play.
     EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 1);
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"F4", "1", "0.0%", "20.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"F4", "1", "0.0%", "20.0", "0 (0.0%)", "0 (0.0%)", "1 (100.0%)"}));
     for (const char* square : {"E3", "F4", "A1"}) ClickBoard(square);
     EXPECT_EQ(Shown(), "F5d6C3d3C4f4");
 }
@@ -278,7 +284,8 @@ TEST_F(FormLibTest, ANewLibraryIsShownAtTheSmallBoardsPosition)
     select->BtnOK->click();
     // g1 (alice-Bob) and g2 (Bob-Zoe) remain.
     EXPECT_EQ(Shown(), "F5d6");
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"D6", "2", "50.0%", "35.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"D6", "2", "50.0%", "35.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(GameCaptions(), (QStringList{"C3D3C4", "C5"}));
 
     // No game of Clément's reaches F5 d6: both lists are empty.
