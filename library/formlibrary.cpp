@@ -386,7 +386,7 @@ void TFormLib::CreateFilter()
     GroupFilter = new QGroupBox(QStringLiteral("絞り込み"), centralWidget());
     GroupFilter->setObjectName("GroupFilter");
     GroupFilter->resize(FilterWidth, PanelHeight);
-    constexpr int LabelX = 8, FieldX = 64, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
+    constexpr int LabelX = 8, FieldX = 76, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
     const int fieldWidth = FilterWidth - FieldX - 8;
     auto label = [this](const QString& text, int y) {
         auto* l = new QLabel(text, GroupFilter);

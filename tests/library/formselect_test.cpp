@@ -2,6 +2,7 @@
 #include "library/gamelibrary.h"
 #include "tests/library/library_windows.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -203,4 +204,27 @@ TEST_F(FormSelectGameTest, TheRealDatabaseListsAndLoadsWhole)
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(0), "F5");
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(1), "129703");
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 100);
+}
+
+TEST_F(FormSelectGameTest, TypingANameMovesToItWithoutChangingTheChoice)
+{
+    // Names with blanks, as the public database spells them.
+    data.Write("WTHOR.JOU",
+               wthorfix::NameFile({"Tastet Marc", "Sneek Marcel", "Tamenori Hideshi"}, 20));
+    CreateWindows();
+    select->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(select.get()));
+    QListWidget* players = select->ListBox3;
+    ASSERT_EQ(Texts(players), (QStringList{"Sneek Marcel", "Tamenori Hideshi", "Tastet Marc"}));
+    // One click chooses Sneek; typing then looks for Tastet Marc, blank and all.
+    QTest::mouseClick(players->viewport(), Qt::LeftButton, {},
+                      players->visualItemRect(players->item(0)).center());
+    QTest::keyClicks(players, "Tastet M");
+    EXPECT_EQ(players->currentItem()->text(), "Tastet Marc");
+    ASSERT_EQ(players->selectedItems().size(), 1);
+    EXPECT_EQ(players->selectedItems()[0]->text(), "Sneek Marcel");
+    // A blank on its own still chooses the current row, as the keyboard's way to choose.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(players, Qt::Key_Space);
+    EXPECT_EQ(players->selectedItems().size(), 2);
 }
