@@ -398,12 +398,12 @@ struct TPart {
 };
 } // namespace
 
-void TPositionIndex::Build(const std::vector<LibraryGame>& games)
+void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWanted)
 {
     Clear();
     Games = &games;
     Played.assign(games.size(), 0);
-    const int threads = BuildThreads(games.size());
+    const int threads = threadsWanted > 0 ? threadsWanted : BuildThreads(games.size());
     const int chunks = threads > 1 ? PartCount : 1; // slices of the games still going
     std::vector<TReplay> replays(games.size());
     InParallel(chunks, threads, [&](int c) {

@@ -106,7 +106,8 @@ public:
         size_t Size() const { return static_cast<size_t>(End - Begin); }
     };
 
-    void Build(const std::vector<LibraryGame>& games);
+    // threads 0 chooses by the number of games and the processor; the index is the same for any.
+    void Build(const std::vector<LibraryGame>& games, int threads = 0);
     void Clear();
     bool Built() const { return IsBuilt; }
 
