@@ -262,6 +262,8 @@ bool TFormSelectGame::BuildLibrary(QString& failure)
             return false;
         }
     }
+    // Looking up a position is then a search, whatever the library holds.
+    Library->BuildPositionIndex();
     return true;
 }
 
