@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace position {
@@ -227,19 +231,84 @@ void SortRows(TRow* rows, size_t n, TRow* scratch, int skippedBits, std::vector<
     std::copy(scratch, scratch + n, rows);
 }
 
-// Runs job(part) for parts 0 .. parts - 1 on up to threads threads, the caller's among them. Each
-// thread takes the next part left, so a helper the system starts late only takes less.
-template <class Job> void InParallel(int parts, int threads, const Job& job)
-{
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int part = next++; part < parts; part = next++) job(part);
+// A few helper threads for the length of one build, so that its many short steps do not each
+// start threads of their own. Run(parts, job) does job(part) for parts 0 .. parts - 1 on the
+// helpers and the caller's thread, each taking the next part left, and returns when every part is
+// done: a helper the system runs late finds the parts taken and waits for the next step.
+class TCrew {
+public:
+    explicit TCrew(int threads)
+    {
+        for (int t = 1; t < threads; ++t) Helpers.emplace_back([this] { Serve(); });
+    }
+    ~TCrew()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(Lock);
+            Closing = true;
+        }
+        Wake.notify_all();
+        for (std::thread& h : Helpers) h.join();
+    }
+    TCrew(const TCrew&) = delete;
+    TCrew& operator=(const TCrew&) = delete;
+
+    template <class Job> void Run(int parts, const Job& job)
+    {
+        if (Helpers.empty()) {
+            for (int part = 0; part < parts; ++part) job(part);
+            return;
+        }
+        auto step = std::make_shared<TStep>();
+        step->Job = [&job](int part) { job(part); };
+        step->Parts = parts;
+        {
+            const std::lock_guard<std::mutex> hold(Lock);
+            Current = step;
+        }
+        Wake.notify_all();
+        Work(*step);
+        std::unique_lock<std::mutex> hold(Lock);
+        Done.wait(hold, [&] { return step->Finished == parts; });
+    }
+
+private:
+    struct TStep {
+        std::function<void(int)> Job;
+        int Parts = 0;
+        std::atomic<int> Next{0};
+        int Finished = 0; // under Lock
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(parts, threads); ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& h : helpers) h.join();
-}
+
+    void Work(TStep& step)
+    {
+        for (int part = step.Next++; part < step.Parts; part = step.Next++) {
+            step.Job(part);
+            const std::lock_guard<std::mutex> hold(Lock);
+            if (++step.Finished == step.Parts) Done.notify_all();
+        }
+    }
+    void Serve()
+    {
+        std::shared_ptr<TStep> seen;
+        for (;;) {
+            std::shared_ptr<TStep> step;
+            {
+                std::unique_lock<std::mutex> hold(Lock);
+                Wake.wait(hold, [&] { return Closing || Current != seen; });
+                if (Closing) return;
+                step = seen = Current;
+            }
+            Work(*step);
+        }
+    }
+
+    std::vector<std::thread> Helpers;
+    std::mutex Lock;
+    std::condition_variable Wake, Done;
+    std::shared_ptr<TStep> Current;
+    bool Closing = false;
+};
 
 } // namespace
 
@@ -405,8 +474,9 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
     Played.assign(games.size(), 0);
     const int threads = threadsWanted > 0 ? threadsWanted : BuildThreads(games.size());
     const int chunks = threads > 1 ? PartCount : 1; // slices of the games still going
+    TCrew crew(threads);
     std::vector<TReplay> replays(games.size());
-    InParallel(chunks, threads, [&](int c) {
+    crew.Run(chunks, [&](int c) {
         for (size_t g = games.size() * c / chunks; g < games.size() * (c + 1) / chunks; ++g)
             replays[g] = StartReplay(games[g]);
     });
@@ -437,7 +507,7 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
         rows.resize(n);
         scratch.resize(n);
         // Each slice keys its games' positions and counts them by part of the key space.
-        InParallel(chunks, threads, [&](int c) {
+        crew.Run(chunks, [&](int c) {
             partCounts[c].fill(0);
             for (size_t i = chunkBegin(c); i < chunkBegin(c + 1); ++i) {
                 const uint32_t g = going[i];
@@ -458,12 +528,12 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
             }
             parts[p].End = at;
         }
-        InParallel(chunks, threads, [&](int c) {
+        crew.Run(chunks, [&](int c) {
             for (size_t i = chunkBegin(c); i < chunkBegin(c + 1); ++i)
                 rows[next[c][PartOf(scratch[i].Key)]++] = scratch[i];
         });
         // Each part sorts its rows and checks that every key stands for one position.
-        InParallel(PartCount, threads, [&](int p) {
+        crew.Run(PartCount, [&](int p) {
             TPart& part = parts[p];
             SortRows(rows.data() + part.Begin, part.End - part.Begin, scratch.data() + part.Begin,
                      PartBits, part.Bins);
@@ -493,7 +563,7 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
         Keys.Resize(keyAt);
         Starts.Resize(keyAt);
         Entries.Resize(entryAt);
-        InParallel(PartCount, threads, [&](int p) {
+        crew.Run(PartCount, [&](int p) {
             const TPart& part = parts[p];
             size_t k = keyStart[p], e = entryStart[p];
             auto mixed = part.Mixed.begin();
@@ -520,7 +590,7 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
 
         // The games move on by one move; those that end here drop out.
         goesOn.assign(n, 0);
-        InParallel(chunks, threads, [&](int c) {
+        crew.Run(chunks, [&](int c) {
             for (size_t i = chunkBegin(c); i < chunkBegin(c + 1); ++i) {
                 const uint32_t g = going[i];
                 if (!Advance(replays[g], games[g], ply)) continue;
