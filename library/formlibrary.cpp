@@ -312,7 +312,7 @@ void TFormLib::CreateLists()
     connect(ListViewLib, &QTreeWidget::itemDoubleClicked, this, &TFormLib::ListViewLibDblClick);
     // The list fills further as the user scrolls to its end.
     connect(ListViewLib->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == ListViewLib->verticalScrollBar()->maximum()) FetchMoreGames();
+        if (!FillingGames && value == ListViewLib->verticalScrollBar()->maximum()) FetchMoreGames();
     });
     LabelGameCount = new QLabel(this);
     LabelGameCount->setObjectName("LabelGameCount");
@@ -609,21 +609,36 @@ void TFormLib::FitColumns(QTreeWidget* list, bool& fitted, const std::vector<int
     }
 }
 
-size_t TFormLib::ListGames(std::vector<TListRow>& rows, size_t first)
+TFormLib::TGameQuery TFormLib::CurrentGameQuery() const
+{
+    TGameQuery query;
+    query.Mode = ListMode;
+    query.ByPosition = ByPosition;
+    if (ByPosition) {
+        query.Cells = ShownCells();
+        query.Side = LibBoard->SideToMove();
+    } else {
+        query.Moves = ShownMoveSequence(*LibBoard);
+    }
+    return query;
+}
+
+size_t TFormLib::ListGames(const TGameQuery& query, std::vector<TListRow>& rows, size_t first)
 {
     if (!Library) {
         rows.clear();
         return 0;
     }
-    if (ListMode == 0) return Library->ListAllGames(rows, first);
-    if (ByPosition)
-        return Library->ListPositionGames(ShownCells().data(), LibBoard->SideToMove(), rows, first);
-    return Library->ListCurrentGames(ShownMoveSequence(*LibBoard).data(), rows, first);
+    if (query.Mode == 0) return Library->ListAllGames(rows, first);
+    if (query.ByPosition)
+        return Library->ListPositionGames(query.Cells.data(), query.Side, rows, first);
+    return Library->ListCurrentGames(query.Moves.data(), rows, first);
 }
 
 void TFormLib::RefreshGames()
 {
-    GameTotal = ListGames(GameRows, 0);
+    ListedQuery = CurrentGameQuery();
+    GameTotal = ListGames(ListedQuery, GameRows, 0);
     ShowGameRows();
     FitColumns(ListViewLib, GameColumnsFitted, FittedGameColumns);
 }
@@ -632,18 +647,24 @@ void TFormLib::FetchMoreGames()
 {
     if (GameRows.size() >= GameTotal) return;
     std::vector<TListRow> more;
-    ListGames(more, GameRows.size());
+    ListGames(ListedQuery, more, GameRows.size());
     if (more.empty()) return;
     const size_t first = GameRows.size();
     GameRows.insert(GameRows.end(), std::make_move_iterator(more.begin()),
                     std::make_move_iterator(more.end()));
+    FillingGames = true;
     ShowRows(ListViewLib, GameRows, GameColumns(), first);
+    FillingGames = false;
     ShowGameCount();
 }
 
 void TFormLib::ShowGameRows()
 {
+    FillingGames = true;
     ShowRows(ListViewLib, GameRows, GameColumns());
+    // A new list starts at its top, so that the bar's range catching up is no scroll to its end.
+    ListViewLib->verticalScrollBar()->setValue(0);
+    FillingGames = false;
     ShowGameCount();
 }
 

@@ -150,8 +150,18 @@ private:
     TLibraryFilter ChosenFilter() const;
     // The position of the small board, as the position queries take it.
     std::vector<int32_t> ShownCells() const;
-    // The games of the list's mode from row first on, count of them; returns how many there are.
-    size_t ListGames(std::vector<TListRow>& rows, size_t first);
+    // What the game list shows: its mode and the position it was made for, kept so that the rows
+    // fetched later belong to the same list whatever the small board does meanwhile.
+    struct TGameQuery {
+        int Mode = 0;
+        bool ByPosition = false;
+        std::vector<int32_t> Moves;
+        std::vector<int32_t> Cells;
+        int Side = 0;
+    };
+    TGameQuery CurrentGameQuery() const;
+    // The query's games from row first on, a page of them; returns how many there are.
+    size_t ListGames(const TGameQuery& query, std::vector<TListRow>& rows, size_t first);
     void ShowGameCount();
     // The small board back at its first line: the start, F5 played.
     void StartAtF5();
@@ -180,6 +190,9 @@ private:
     // The small board's record starts from a looked-up position instead of the start.
     bool FromPosition = false;
     size_t GameTotal = 0;
+    TGameQuery ListedQuery;
+    // While the list's lines change, its scroll bar's moves are not the user's.
+    bool FillingGames = false;
     bool GameColumnsFitted = false;
     bool MoveColumnsFitted = false;
 };

@@ -307,11 +307,11 @@ namespace {
 void PlayOnMainBoard(TFormBoard& board, const std::string& labels)
 {
     board.StartNewGame(0, 0);
-    for (const int32_t square : wthorfix::Sequence(labels))
-        if (square >= 0)
-            ASSERT_GT(
-                board.GetEngine().PlayMove(square % 8, square / 8, board.GetEngine().SideToMove()),
-                0);
+    TGameBoard& engine = board.GetEngine();
+    for (const int32_t square : wthorfix::Sequence(labels)) {
+        if (square < 0) break;
+        ASSERT_GT(engine.PlayMove(square % 8, square / 8, engine.SideToMove()), 0) << labels;
+    }
     board.RebuildView();
 }
 
@@ -419,6 +419,13 @@ TEST_F(FormLibTest, TheGameListSaysWhenItIsCutAndFillsAsItIsScrolled)
     lib->MnuShowCurrent->trigger();
     EXPECT_EQ(lib->LabelGameCount->text(), "100 / 250");
     EXPECT_EQ(lib->ListViewLib->topLevelItem(99)->text(0), "D6C3D3C4");
+    // Without the link the list stays that of F5 while the small board moves on, and so do the
+    // rows it fetches.
+    ClickBoard("D6");
+    QCoreApplication::processEvents();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lib->LabelGameCount->text(), "200 / 250");
+    EXPECT_EQ(lib->ListViewLib->topLevelItem(100)->text(0), "D6C3D3C4");
 }
 
 TEST_F(FormLibTest, ColumnsFitTheirTextsAtTheFirstFillOnly)
