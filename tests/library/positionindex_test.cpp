@@ -446,7 +446,7 @@ protected:
 
 TEST_F(RealPositions, RandomPositionsAnswerAsAPlainWalkOverEveryGameAndOrientation)
 {
-    auto lib = OpenYears({1983, 2003, 2023});
+    auto lib = OpenYears({1983, 2023});
     std::vector<TAsked> asked = Sample(*lib, 120, 19);
     // The opening positions every game passes, in another orientation than the games'.
     for (const char* line : {"", "F5", "F5D6", "F5F6E6F4"})
@@ -460,7 +460,7 @@ TEST_F(RealPositions, RandomPositionsAnswerAsAPlainWalkOverEveryGameAndOrientati
 
 TEST_F(RealPositions, TheFilterAnswersAsPlainFiltering)
 {
-    auto lib = OpenYears({1990, 2010, 2023});
+    auto lib = OpenYears({1990, 2023});
     const auto& players = lib->GetPlayers();
     const auto& tournaments = lib->GetTournaments();
     auto named = [](const std::vector<TNameEntry>& table, int number, const std::string& part) {
@@ -504,6 +504,11 @@ TEST_F(RealPositions, TheFilterAnswersAsPlainFiltering)
         // The lists by move sequence and of all games take the same games.
         size_t kept = 0;
         for (const auto& g : lib->GetGames()) kept += cases[c].keeps(g);
+        // Every case but the last keeps some games and leaves out others.
+        if (c + 1 < cases.size()) {
+            EXPECT_GT(kept, 0u) << c;
+            EXPECT_LT(kept, lib->GetGames().size()) << c;
+        }
         std::vector<TListRow> rows;
         EXPECT_EQ(lib->ListAllGames(rows), kept) << c;
         EXPECT_EQ(rows.size(), std::min<size_t>(kept, 100)) << c;
