@@ -1,5 +1,6 @@
 #include "library/formselect.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "library/formlibrary.h"
 #include "library/gamelibrary.h"
@@ -69,6 +70,7 @@ TFormSelectGame::TFormSelectGame(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormSelectGame");
     setWindowTitle(QStringLiteral("ゲームの選択"));
+    setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
     setFont(font);
@@ -147,7 +149,8 @@ void TFormSelectGame::CreateComponents()
 void TFormSelectGame::FormCreate()
 {
     const std::string programFolder = AppSystem().ProgramFolder() + Separator;
-    SettingsPath = FormBoard ? FormBoard->GetIniFile() : programFolder + "velmora.ini";
+    SettingsPath = FormBoard ? FormBoard->GetIniFile()
+                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
     DataDir = settings::DataDir.Read(SettingsPath, programFolder);
     RefreshLists();
 }

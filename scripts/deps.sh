@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
-# Sourced by run.sh and test.sh; safe to run again.
+# Sourced by run.sh and test.sh; safe to run again. `deps.sh package` adds what
+# scripts/package-test.sh needs beyond the tests.
 set -euo pipefail
 
 VELMORA_PACKAGES=(
     cmake g++ make ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xdotool imagemagick x11-utils xclip
     chromium
+    # The install and package check: dpkg-shlibdeps, desktop-file-validate, setpriv.
+    dpkg-dev desktop-file-utils util-linux
 )
+if [ "${1:-}" = package ]; then VELMORA_PACKAGES+=(debootstrap); fi
 
 missing=()
 for p in "${VELMORA_PACKAGES[@]}"; do
