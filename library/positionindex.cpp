@@ -467,9 +467,10 @@ struct TPart {
 };
 } // namespace
 
-void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWanted)
+void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWanted, int keyBits)
 {
     Clear();
+    KeyBits = std::clamp(keyBits, PartBits, MaxKeyBits);
     Games = &games;
     Played.assign(games.size(), 0);
     const int threads = threadsWanted > 0 ? threadsWanted : BuildThreads(games.size());
@@ -541,7 +542,8 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
             part.Mixed.clear();
             for (size_t first = part.Begin; first < part.End;) {
                 size_t last = first + 1;
-                while (last < part.End && rows[last].Key == rows[first].Key) ++last;
+                while (last < part.End && ShortKey(rows[last].Key) == ShortKey(rows[first].Key))
+                    ++last;
                 if (OnePosition(rows, first, last, replays)) {
                     ++part.Keys;
                     part.Entries += last - first;
@@ -569,11 +571,12 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
             auto mixed = part.Mixed.begin();
             for (size_t first = part.Begin; first < part.End;) {
                 size_t last = first + 1;
-                while (last < part.End && rows[last].Key == rows[first].Key) ++last;
+                while (last < part.End && ShortKey(rows[last].Key) == ShortKey(rows[first].Key))
+                    ++last;
                 if (mixed != part.Mixed.end() && *mixed == first) {
                     ++mixed;
                 } else {
-                    Keys[k] = rows[first].Key;
+                    Keys[k] = ShortKey(rows[first].Key);
                     Starts[k++] = static_cast<uint32_t>(e);
                     for (size_t i = first; i < last; ++i) Entries[e++] = rows[i].Entry;
                 }
@@ -583,7 +586,8 @@ void TPositionIndex::Build(const std::vector<LibraryGame>& games, int threadsWan
         for (const TPart& part : parts) {
             for (const size_t first : part.Mixed) {
                 size_t last = first + 1;
-                while (last < part.End && rows[last].Key == rows[first].Key) ++last;
+                while (last < part.End && ShortKey(rows[last].Key) == ShortKey(rows[first].Key))
+                    ++last;
                 AddSplitGroups(rows, first, last, ply, replays);
             }
         }
@@ -619,7 +623,7 @@ bool TPositionIndex::OnePosition(const std::vector<TBuildRow>& rows, size_t firs
     return true;
 }
 
-// Two positions behind one key: each gets its own group, found by the position itself.
+// Two positions behind one key: each gets its own group, found by the key and the position.
 void TPositionIndex::AddSplitGroups(const std::vector<TBuildRow>& rows, size_t first, size_t last,
                                     int ply, const std::vector<TReplay>& replays)
 {
@@ -632,7 +636,8 @@ void TPositionIndex::AddSplitGroups(const std::vector<TBuildRow>& rows, size_t f
         return a.first.Side < b.first.Side;
     });
     for (size_t i = 0; i < run.size();) {
-        TSplitGroup group{ply, run[i].first, static_cast<uint32_t>(SplitEntries.size()), 0};
+        TSplitGroup group{ply, ShortKey(rows[first].Key), run[i].first,
+                          static_cast<uint32_t>(SplitEntries.size()), 0};
         for (; i < run.size() && SamePosition(run[i].first, group.Position); ++i)
             SplitEntries.push_back(run[i].second);
         group.End = static_cast<uint32_t>(SplitEntries.size());
@@ -644,9 +649,9 @@ TPositionIndex::TMatch TPositionIndex::Find(const TPosition& canonical) const
 {
     const int ply = PlyOf(canonical);
     if (!IsBuilt || ply < 0 || ply > MaxPly) return {};
-    const uint64_t key = KeyOf(canonical);
-    const uint64_t* first = Keys.Begin() + BucketKeys[ply];
-    const uint64_t* last = Keys.Begin() + BucketKeys[ply + 1];
+    const uint32_t key = ShortKey(KeyOf(canonical));
+    const uint32_t* first = Keys.Begin() + BucketKeys[ply];
+    const uint32_t* last = Keys.Begin() + BucketKeys[ply + 1];
     const auto at = std::lower_bound(first, last, key);
     if (at != last && *at == key) {
         const size_t i = static_cast<size_t>(at - Keys.Begin());
@@ -654,9 +659,12 @@ TPositionIndex::TMatch TPositionIndex::Find(const TPosition& canonical) const
         // Every game of a group shares its position; one replayed tells whether it is this one.
         return SamePosition(GamePosition(*match.Begin, ply), canonical) ? match : TMatch{};
     }
-    for (const TSplitGroup& group : Split)
-        if (group.Ply == ply && SamePosition(group.Position, canonical))
-            return {SplitEntries.data() + group.Start, SplitEntries.data() + group.End};
+    // The side table is in bucket and key order, as the buckets were built.
+    const auto shared =
+        std::equal_range(Split.begin(), Split.end(), std::pair{ply, key}, TSplitOrder());
+    for (auto group = shared.first; group != shared.second; ++group)
+        if (SamePosition(group->Position, canonical))
+            return {SplitEntries.data() + group->Start, SplitEntries.data() + group->End};
     return {};
 }
 
@@ -670,7 +678,7 @@ TPosition TPositionIndex::GamePosition(uint32_t entry, int ply) const
 
 size_t TPositionIndex::MemoryBytes() const
 {
-    return Keys.Size() * sizeof(uint64_t) + Starts.Size() * sizeof(uint32_t) +
+    return Keys.Size() * sizeof(uint32_t) + Starts.Size() * sizeof(uint32_t) +
            Entries.Size() * sizeof(uint32_t) + Played.capacity() +
            Split.capacity() * sizeof(TSplitGroup) + SplitEntries.capacity() * sizeof(uint32_t);
 }

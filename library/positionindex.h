@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct LibraryGame;
@@ -87,13 +88,14 @@ struct TReplay;
 // from the games in their final order; a game is referred to by its index in that array.
 //
 // The positions reached after ply moves form bucket ply. Within a bucket each distinct position
-// (in its canonical orientation, with its side to move) is keyed by a 64-bit fingerprint; the
-// keys are sorted, and key i owns the entries Starts[i] .. Starts[i + 1] - 1, each a game index
-// times four plus the orientation that turns the game's position into the canonical one, in
-// ascending game order. While a bucket is built every group is checked against the positions
-// themselves: should two different positions share a key, each gets a group of its own in a small
-// side table found by the position. A lookup replays one game of the group it finds, so a
-// position that merely shares a key with a stored one finds nothing.
+// (in its canonical orientation, with its side to move) is keyed by the top 32 bits of a 64-bit
+// fingerprint; the keys are sorted, and key i owns the entries Starts[i] .. Starts[i + 1] - 1,
+// each a game index times four plus the orientation that turns the game's position into the
+// canonical one, in ascending game order: 8 bytes per distinct position and 4 per position.
+// While a bucket is built every group is checked against the positions themselves: should two
+// different positions share a key, each gets a group of its own in a small side table found by
+// the key and the position. A lookup replays one game of the group it finds, so a position that
+// merely shares a key with a stored one finds nothing.
 //
 // Replaying a game stops at its first move the rules refuse or that names no square; the games'
 // move counts up to there are kept (PlayedMoves).
@@ -107,7 +109,10 @@ public:
     };
 
     // threads 0 chooses by the number of games and the processor; the index is the same for any.
-    void Build(const std::vector<LibraryGame>& games, int threads = 0);
+    // Fewer key bits (at least 6) put more positions in the side table, which is how the tests
+    // reach it; the answers are the same.
+    static constexpr int MaxKeyBits = 32;
+    void Build(const std::vector<LibraryGame>& games, int threads = 0, int keyBits = MaxKeyBits);
     void Clear();
     bool Built() const { return IsBuilt; }
 
@@ -119,12 +124,15 @@ public:
 
     size_t PositionCount() const { return Entries.Size() + SplitEntries.size(); }
     size_t DistinctCount() const { return Keys.Size() + Split.size(); }
+    // The positions kept in the side table.
+    size_t SideTableCount() const { return Split.size(); }
     // The memory the index uses (the room it reserved and never wrote takes none).
     size_t MemoryBytes() const;
 
 private:
     struct TSplitGroup {
         int Ply;
+        uint32_t Key;
         TPosition Position;
         uint32_t Start; // into SplitEntries
         uint32_t End;
@@ -137,13 +145,31 @@ private:
     // A game's position after ply moves, turned by the entry's orientation.
     TPosition GamePosition(uint32_t entry, int ply) const;
 
-    const std::vector<LibraryGame>* Games = nullptr;
+    // The index keeps the top bits of a position's fingerprint; within one bucket two positions
+    // share them only now and then, and the side table takes those.
+    uint32_t ShortKey(uint64_t fingerprint) const
+    {
+        return static_cast<uint32_t>(fingerprint >> (64 - KeyBits));
+    }
 
-    TRoomyArray<uint64_t> Keys;
+    const std::vector<LibraryGame>* Games = nullptr;
+    int KeyBits = MaxKeyBits;
+
+    TRoomyArray<uint32_t> Keys;
     TRoomyArray<uint32_t> Starts; // one more than Keys
     TRoomyArray<uint32_t> Entries;
     std::array<uint32_t, MaxPly + 2> BucketKeys{}; // bucket ply owns Keys[BucketKeys[ply] ..]
-    std::vector<TSplitGroup> Split;
+    std::vector<TSplitGroup> Split;                // in bucket and key order
+    struct TSplitOrder {
+        bool operator()(const TSplitGroup& g, std::pair<int, uint32_t> k) const
+        {
+            return std::pair{g.Ply, g.Key} < k;
+        }
+        bool operator()(std::pair<int, uint32_t> k, const TSplitGroup& g) const
+        {
+            return k < std::pair{g.Ply, g.Key};
+        }
+    };
     std::vector<uint32_t> SplitEntries;
     std::vector<uint8_t> Played;
     bool IsBuilt = false;

@@ -539,3 +539,25 @@ TEST_F(RealPositions, TheIndexIsTheSameBuiltOnOneThreadOrOnSeveral)
         EXPECT_TRUE(std::equal(x.Begin, x.End, y.Begin, y.End));
     }
 }
+
+TEST_F(RealPositions, PositionsSharingAKeyAreFoundInTheSideTable)
+{
+    // Eight key bits give a few hundred keys a bucket, so most positions share theirs.
+    auto lib = OpenYears({1983, 2023});
+    const position::TPositionIndex& usual = lib->GetPositionIndex();
+    position::TPositionIndex crowded, crowdedOnFour;
+    crowded.Build(lib->GetGames(), 1, 8);
+    crowdedOnFour.Build(lib->GetGames(), 4, 8);
+    EXPECT_GT(crowded.SideTableCount(), usual.DistinctCount() / 2);
+    EXPECT_EQ(crowded.DistinctCount(), usual.DistinctCount());
+    EXPECT_EQ(crowded.PositionCount(), usual.PositionCount());
+    std::vector<TAsked> asked = Sample(*lib, 80, 5);
+    asked.push_back(AfterLine("F5F6E6F4E3C5C4")); // one no game of these years may reach
+    for (const TAsked& a : asked) {
+        position::TPosition p = position::FromCells(a.Cells.data(), a.Side);
+        p = position::Orient(p, position::CanonicalOrientation(p));
+        const auto x = usual.Find(p), y = crowded.Find(p), z = crowdedOnFour.Find(p);
+        EXPECT_TRUE(std::equal(x.Begin, x.End, y.Begin, y.End));
+        EXPECT_TRUE(std::equal(x.Begin, x.End, z.Begin, z.End));
+    }
+}
