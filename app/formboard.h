@@ -106,12 +106,13 @@ public:
     // Game library.
     // Replays a library game from the Cross start on the Standard board, with its year, tournament
     // and players in the header fields, as a game not yet saved, and brings the window forward.
-    // Shows the library window with the position on the board; without a library the selection
-    // dialog comes first.
-    void MnuLookUpPositionClick();
+    // The game is turned by the orientation first (library/positionindex.h).
     void ShowLibraryGame(const struct LibraryGame& game,
                          const std::vector<struct TNameEntry>& tournaments,
                          const std::vector<struct TNameEntry>& players, int orientation = 0);
+    // Shows the library window with the position on the board; without a library the selection
+    // dialog comes first.
+    void MnuLookUpPositionClick();
 
     // Problem play.
     // Sets a problem up as the start of a new record: the user plays the goal colour against the
