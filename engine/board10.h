@@ -193,69 +193,164 @@ constexpr int QuarterOfBit(int bit)
     return (bit % Stride >= 5 ? 1 : 0) + (bit / Stride >= 5 ? 2 : 0);
 }
 
-// The outer corner squares of a board and the squares next to them, which a move gives away.
-// Octo's corners are the cells diagonally inside its cut-off corners: (1,1) and its mirrors are
-// where a line along the cut meets the edges.
-constexpr TBits CornerBits(bool octo)
+// The squares with a neighbour off the board (or on a removed cell) on the axis given by step.
+constexpr TBits MakeBorder(TBits squares, int dx, int dy)
 {
-    if (!octo) return BitAt(0, 0) | BitAt(9, 0) | BitAt(0, 9) | BitAt(9, 9);
-    // The diagonal cut leaves (2,0), (0,2) and (1,1) as the board's outer corner cells, each
-    // unflankable along the edge it ends.
     TBits b = 0;
-    for (int m = 0; m < 4; ++m) {
-        const int fx = m & 1, fy = m >> 1;
-        auto at = [&](int x, int y) { return BitAt(fx ? 9 - x : x, fy ? 9 - y : y); };
-        b |= at(2, 0) | at(0, 2) | at(1, 1);
-    }
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            if (!((squares >> (y * Stride + x)) & 1)) continue;
+            for (int sign = -1; sign <= 1; sign += 2) {
+                const int nx = x + sign * dx, ny = y + sign * dy;
+                if (nx < 0 || nx >= Side || ny < 0 || ny >= Side ||
+                    !((squares >> (ny * Stride + nx)) & 1))
+                    b |= BitAt(x, y);
+            }
+        }
     return b;
 }
 
-constexpr TBits MakeNextToCorners(bool octo)
+// Every line of a board in one direction (each as its squares on the board), for the test of
+// full lines.
+struct TLines {
+    TBits Line[2 * Side - 1];
+    int Count = 0;
+};
+
+constexpr TLines MakeLines(TBits squares, int dx, int dy)
 {
-    const TBits corners = CornerBits(octo);
-    const TBits squares = octo ? OctoSquares : PerfectSquares;
-    TBits b = 0;
-    for (int bit = 0; bit < BitCount; ++bit) {
-        if (!((corners >> bit) & 1)) continue;
-        const int x0 = bit % Stride, y0 = bit / Stride;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = x0 + dx, y = y0 + dy;
-                if (x >= 0 && x < Side && y >= 0 && y < Side) b |= BitAt(x, y);
-            }
-    }
-    return b & squares & ~corners;
+    TLines lines{};
+    for (int y0 = 0; y0 < Side; ++y0)
+        for (int x0 = 0; x0 < Side; ++x0) {
+            // A line starts where the step back leaves the grid.
+            const int px = x0 - dx, py = y0 - dy;
+            if (px >= 0 && px < Side && py >= 0 && py < Side) continue;
+            TBits line = 0;
+            for (int x = x0, y = y0; x >= 0 && x < Side && y >= 0 && y < Side; x += dx, y += dy)
+                line |= BitAt(x, y);
+            line &= squares;
+            if (line) lines.Line[lines.Count++] = line;
+        }
+    return lines;
 }
 
-// One of the two 10 x 10 boards as the solver's board type.
+// Squares by how good they usually are to play near the end: corners (cells no line can flank),
+// edges off the corners, the inner squares, the edge squares beside a corner, the inner squares
+// beside one.
+constexpr int PriorityGroups = 5;
+
+struct TPriority {
+    TBits Group[PriorityGroups];
+};
+
+constexpr TPriority MakePriority(TBits squares)
+{
+    const TBits h = MakeBorder(squares, 1, 0), v = MakeBorder(squares, 0, 1);
+    const TBits d = MakeBorder(squares, 1, 1), u = MakeBorder(squares, 1, -1);
+    const TBits corners = h & v & d & u, edges = (h | v | d | u) & ~corners;
+    TBits nextToCorner = 0;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            if (!((corners >> (y * Stride + x)) & 1)) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && nx < Side && ny >= 0 && ny < Side) nextToCorner |= BitAt(nx, ny);
+                }
+        }
+    nextToCorner &= squares & ~corners;
+    TPriority p{};
+    p.Group[0] = corners;
+    p.Group[1] = edges & ~nextToCorner;
+    p.Group[2] = squares & ~corners & ~edges & ~nextToCorner;
+    p.Group[3] = edges & nextToCorner;
+    p.Group[4] = nextToCorner & ~edges;
+    return p;
+}
+
+// One of the two 10 x 10 boards as the exact solver's board type; a square is a bit index.
 template <bool IsOcto>
 struct TBoard {
-    using TMask = TBits;
+    using TBits = board10::TBits;
     static constexpr bool Octo = IsOcto;
-    static constexpr TBits Squares = IsOcto ? OctoSquares : PerfectSquares;
-    static constexpr int SquareTotal = IsOcto ? 88 : 100;
-    static constexpr TBits Corners = CornerBits(IsOcto);
-    static constexpr TBits NextToCorners = MakeNextToCorners(IsOcto);
+    static constexpr int Squares = IsOcto ? 88 : 100;
+    static constexpr int BitCount = board10::BitCount; // square numbers run below this
+    static constexpr TBits All = IsOcto ? OctoSquares : PerfectSquares;
 
-    static TBits Moves(TBits p, TBits o) { return board10::Moves(p, o, Squares); }
-    static TBits Flips(int bit, TBits p, TBits o) { return board10::Flips(bit, p, o); }
-    static TBits Empties(TBits p, TBits o) { return Squares & ~(p | o); }
+    static constexpr TBits Bit(int sq) { return One << sq; }
     static int Count(TBits b) { return board10::Count(b); }
+    static int First(TBits b) { return LowestBit(b); }
+    static TBits WithoutFirst(TBits b) { return b & (b - 1); }
 
-    // The final difference for p with every square taken or left: standard counting gives the
-    // empties to the winner, the other rule to nobody.
-    static int FinalScore(TBits p, TBits o, bool emptiesToWinner)
+    static TBits Moves(TBits p, TBits o) { return board10::Moves(p, o, All); }
+    // The discs of o that p flips by playing the empty square sq; none when the move is illegal.
+    static TBits Flips(int sq, TBits p, TBits o) { return board10::Flips(sq, p, o); }
+    // The number of discs p flips at sq, the last empty square.
+    static int LastFlips(int sq, TBits p) { return Count(Flips(sq, p, All & ~p & ~Bit(sq))); }
+
+    static constexpr TPriority PriorityTable = MakePriority(All);
+    static constexpr int PriorityGroups = board10::PriorityGroups;
+    static constexpr const TBits* Priority = PriorityTable.Group;
+    static constexpr TBits Corners = PriorityTable.Group[0];
+
+    // The four 5 x 5 quarters, for the parity of their empty squares.
+    static constexpr int Regions = 4;
+    static constexpr const TBits* Region = Quarters;
+
+    static uint64_t Hash(TBits p, TBits o)
     {
-        const int mine = Count(p), theirs = Count(o);
-        const int diff = mine - theirs;
-        if (!emptiesToWinner || diff == 0) return diff;
-        const int empties = SquareTotal - mine - theirs;
-        return diff > 0 ? diff + empties : diff - empties;
+        const uint64_t p0 = static_cast<uint64_t>(p), p1 = static_cast<uint64_t>(p >> 64);
+        const uint64_t o0 = static_cast<uint64_t>(o), o1 = static_cast<uint64_t>(o >> 64);
+        uint64_t h = p0 * 0x9E3779B97F4A7C15 ^ (o0 << 17 | o0 >> 47) * 0xC2B2AE3D27D4EB4F ^
+                     p1 * 0x94D049BB133111EB ^ (o1 << 29 | o1 >> 35) * 0xD6E8FEB86659FD93;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9;
+        return h ^ (h >> 32);
+    }
+
+    // Discs of p that no sequence of moves can flip (a subset of them): a disc is stable when on
+    // each of its four lines it cannot be flanked, because the line is full, or a neighbour on
+    // that line is off the board or a stable disc of p.
+    static TBits Stable(TBits p, TBits o)
+    {
+        const TBits filled = p | o;
+        const TBits h = Full(filled, RowLines) | BorderH;
+        const TBits v = Full(filled, ColumnLines) | BorderV;
+        const TBits d = Full(filled, DownLines) | BorderD;
+        const TBits u = Full(filled, UpLines) | BorderU;
+        TBits stable = p & h & v & d & u;
+        if (!stable) return 0;
+        for (;;) {
+            const TBits next = stable | (p & (h | Step<1>(stable) | Step<-1>(stable)) &
+                                         (v | Step<Stride>(stable) | Step<-Stride>(stable)) &
+                                         (d | Step<Stride + 1>(stable) | Step<-Stride - 1>(stable)) &
+                                         (u | Step<Stride - 1>(stable) | Step<1 - Stride>(stable)));
+            if (next == stable) return stable;
+            stable = next;
+        }
+    }
+
+private:
+    static constexpr TBits BorderH = MakeBorder(All, 1, 0), BorderV = MakeBorder(All, 0, 1);
+    static constexpr TBits BorderD = MakeBorder(All, 1, 1), BorderU = MakeBorder(All, 1, -1);
+    static constexpr TLines RowLines = MakeLines(All, 1, 0), ColumnLines = MakeLines(All, 0, 1);
+    static constexpr TLines DownLines = MakeLines(All, 1, 1), UpLines = MakeLines(All, 1, -1);
+
+    static TBits Full(TBits filled, const TLines& lines)
+    {
+        TBits full = 0;
+        for (int i = 0; i < lines.Count; ++i)
+            if ((filled & lines.Line[i]) == lines.Line[i]) full |= lines.Line[i];
+        return full;
     }
 };
 
-using TPerfect = TBoard<false>;
-using TOcto = TBoard<true>;
-
 } // namespace
 } // namespace exact::board10
+
+namespace exact::detail {
+namespace {
+using TBoardPerfect = board10::TBoard<false>;
+using TBoardOcto = board10::TBoard<true>;
+} // namespace
+} // namespace exact::detail

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -14,6 +15,8 @@
 namespace {
 
 using namespace exact::board10;
+using exact::detail::TBoardOcto;
+using exact::detail::TBoardPerfect;
 
 struct TBitPosition {
     TBits Black = 0, White = 0;
@@ -38,7 +41,7 @@ TBits MoverOf(const TBitPosition& b, int colour)
 
 TBits Legal(bool octo, TBits p, TBits o)
 {
-    return octo ? TOcto::Moves(p, o) : TPerfect::Moves(p, o);
+    return octo ? TBoardOcto::Moves(p, o) : TBoardPerfect::Moves(p, o);
 }
 
 std::string Where(int variant, int x, int y, int colour)
@@ -139,24 +142,76 @@ TEST(Board10, OctoCornersAreNeverSquares)
 
     // X on d1 flanks O on c1 from b1, a square Octo lacks.
     const TBits x = BitAt(3, 0), o = BitAt(2, 0);
-    EXPECT_TRUE(Any(TPerfect::Moves(x, o) & BitAt(1, 0)));
-    EXPECT_FALSE(Any(TOcto::Moves(x, o) & BitAt(1, 0)));
+    EXPECT_TRUE(Any(TBoardPerfect::Moves(x, o) & BitAt(1, 0)));
+    EXPECT_FALSE(Any(TBoardOcto::Moves(x, o) & BitAt(1, 0)));
 }
 
-TEST(Board10, FinalScoreUnderBothRules)
+// Whether a disc of the stable set ever turns, by any sequence of moves of either side (not only
+// alternating ones) from the position.
+template <class TBoard>
+bool StableDiscTurns(TBits p, TBits o, TBits stable)
 {
-    // 30 black, 20 white, the rest empty.
-    TBits black = 0, white = 0;
-    for (int i = 0; i < 30; ++i) black |= One << BitOfSquare(i);
-    for (int i = 30; i < 50; ++i) white |= One << BitOfSquare(i + 20);
-    EXPECT_EQ(TPerfect::FinalScore(black, white, false), 10);
-    EXPECT_EQ(TPerfect::FinalScore(black, white, true), 10 + 50);
-    EXPECT_EQ(TPerfect::FinalScore(white, black, true), -60);
-    // The Octo board has 88 squares: its empties are 38.
-    black &= OctoSquares;
-    white &= OctoSquares;
-    const int b = Count(black), w = Count(white);
-    EXPECT_EQ(TOcto::FinalScore(black, white, true), b - w + 88 - b - w);
+    const TBits empties = TBoard::All & ~(p | o);
+    for (TBits e = empties; e; e &= e - 1) {
+        const int sq = LowestBit(e);
+        for (int side = 0; side < 2; ++side) {
+            const TBits mover = side ? o : p, other = side ? p : o;
+            const TBits flips = TBoard::Flips(sq, mover, other);
+            if (!flips) continue;
+            if (side == 1 && (flips & stable)) return true;
+            const TBits m = mover | flips | (One << sq), r = other & ~flips;
+            if (side ? StableDiscTurns<TBoard>(r, m, stable) : StableDiscTurns<TBoard>(m, r, stable))
+                return true;
+        }
+    }
+    return false;
+}
+
+template <class TBoard>
+void CheckStability(int seed)
+{
+    std::mt19937 random(seed);
+    int stableSeen = 0;
+    for (int position = 0; position < 40; ++position) {
+        // A crowded random board with five empty squares, corners and edges filled at random.
+        TBits p = 0, o = 0;
+        std::vector<int> squares;
+        for (int bit = 0; bit < BitCount; ++bit)
+            if (Any(TBoard::All & (One << bit))) squares.push_back(bit);
+        std::shuffle(squares.begin(), squares.end(), random);
+        for (size_t i = 5; i < squares.size(); ++i) (random() % 2 ? p : o) |= One << squares[i];
+        const TBits stable = TBoard::Stable(p, o);
+        ASSERT_TRUE((stable & ~p) == 0);
+        stableSeen += Count(stable);
+        ASSERT_FALSE(StableDiscTurns<TBoard>(p, o, stable)) << "position " << position;
+    }
+    // Not a vacuous check: crowded boards have many stable discs.
+    EXPECT_GT(stableSeen, 40 * 10);
+}
+
+TEST(Board10, StableDiscsNeverTurn)
+{
+    CheckStability<TBoardPerfect>(1);
+    CheckStability<TBoardOcto>(2);
+}
+
+TEST(Board10, PriorityGroupsSplitTheBoard)
+{
+    auto check = [](auto board, int corners) {
+        using TBoard = decltype(board);
+        TBits all = 0;
+        int total = 0;
+        for (int g = 0; g < TBoard::PriorityGroups; ++g) {
+            EXPECT_TRUE((all & TBoard::Priority[g]) == 0);
+            all |= TBoard::Priority[g];
+            total += Count(TBoard::Priority[g]);
+        }
+        EXPECT_TRUE(all == TBoard::All);
+        EXPECT_EQ(total, TBoard::Squares);
+        EXPECT_EQ(Count(TBoard::Corners), corners);
+    };
+    check(TBoardPerfect{}, 4);
+    check(TBoardOcto{}, 8); // c1, a3 and their mirrors
 }
 
 } // namespace
