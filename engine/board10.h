@@ -273,22 +273,23 @@ template <bool IsOcto>
 struct TBoard {
     using TBits = board10::TBits;
     static constexpr bool Octo = IsOcto;
-    static constexpr int Squares = IsOcto ? 88 : 100;
+    static constexpr int Squares = SquareCount;        // at most this many moves or empties
     static constexpr int BitCount = board10::BitCount; // square numbers run below this
-    static constexpr TBits All = IsOcto ? OctoSquares : PerfectSquares;
+    static constexpr TBits Playable = IsOcto ? OctoSquares : PerfectSquares;
+    static constexpr int Total = IsOcto ? 88 : 100;
 
     static constexpr TBits Bit(int sq) { return One << sq; }
     static int Count(TBits b) { return board10::Count(b); }
     static int First(TBits b) { return LowestBit(b); }
     static TBits WithoutFirst(TBits b) { return b & (b - 1); }
 
-    static TBits Moves(TBits p, TBits o) { return board10::Moves(p, o, All); }
+    static TBits Moves(TBits p, TBits o) { return board10::Moves(p, o, Playable); }
     // The discs of o that p flips by playing the empty square sq; none when the move is illegal.
     static TBits Flips(int sq, TBits p, TBits o) { return board10::Flips(sq, p, o); }
     // The number of discs p flips at sq, the last empty square.
-    static int LastFlips(int sq, TBits p) { return Count(Flips(sq, p, All & ~p & ~Bit(sq))); }
+    static int LastFlips(int sq, TBits p) { return Count(Flips(sq, p, Playable & ~p & ~Bit(sq))); }
 
-    static constexpr TPriority PriorityTable = MakePriority(All);
+    static constexpr TPriority PriorityTable = MakePriority(Playable);
     static constexpr int PriorityGroups = board10::PriorityGroups;
     static constexpr const TBits* Priority = PriorityTable.Group;
     static constexpr TBits Corners = PriorityTable.Group[0];
@@ -331,10 +332,10 @@ struct TBoard {
     }
 
 private:
-    static constexpr TBits BorderH = MakeBorder(All, 1, 0), BorderV = MakeBorder(All, 0, 1);
-    static constexpr TBits BorderD = MakeBorder(All, 1, 1), BorderU = MakeBorder(All, 1, -1);
-    static constexpr TLines RowLines = MakeLines(All, 1, 0), ColumnLines = MakeLines(All, 0, 1);
-    static constexpr TLines DownLines = MakeLines(All, 1, 1), UpLines = MakeLines(All, 1, -1);
+    static constexpr TBits BorderH = MakeBorder(Playable, 1, 0), BorderV = MakeBorder(Playable, 0, 1);
+    static constexpr TBits BorderD = MakeBorder(Playable, 1, 1), BorderU = MakeBorder(Playable, 1, -1);
+    static constexpr TLines RowLines = MakeLines(Playable, 1, 0), ColumnLines = MakeLines(Playable, 0, 1);
+    static constexpr TLines DownLines = MakeLines(Playable, 1, 1), UpLines = MakeLines(Playable, 1, -1);
 
     static TBits Full(TBits filled, const TLines& lines)
     {

@@ -151,7 +151,7 @@ TEST(Board10, OctoCornersAreNeverSquares)
 template <class TBoard>
 bool StableDiscTurns(TBits p, TBits o, TBits stable)
 {
-    const TBits empties = TBoard::All & ~(p | o);
+    const TBits empties = TBoard::Playable & ~(p | o);
     for (TBits e = empties; e; e &= e - 1) {
         const int sq = LowestBit(e);
         for (int side = 0; side < 2; ++side) {
@@ -177,7 +177,7 @@ void CheckStability(int seed)
         TBits p = 0, o = 0;
         std::vector<int> squares;
         for (int bit = 0; bit < BitCount; ++bit)
-            if (Any(TBoard::All & (One << bit))) squares.push_back(bit);
+            if (Any(TBoard::Playable & (One << bit))) squares.push_back(bit);
         std::shuffle(squares.begin(), squares.end(), random);
         for (size_t i = 5; i < squares.size(); ++i) (random() % 2 ? p : o) |= One << squares[i];
         const TBits stable = TBoard::Stable(p, o);
@@ -206,8 +206,8 @@ TEST(Board10, PriorityGroupsSplitTheBoard)
             all |= TBoard::Priority[g];
             total += Count(TBoard::Priority[g]);
         }
-        EXPECT_TRUE(all == TBoard::All);
-        EXPECT_EQ(total, TBoard::Squares);
+        EXPECT_TRUE(all == TBoard::Playable);
+        EXPECT_EQ(total, TBoard::Total);
         EXPECT_EQ(Count(TBoard::Corners), corners);
     };
     check(TBoardPerfect{}, 4);
