@@ -1,0 +1,381 @@
+#include "engine/exactsolver.h"
+
+#include "engine/endgame_solver.h"
+#include "engine/exactsolver_board8.h"
+#include "engine/exactsolver_core.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The root of a search and the threads. The caller's thread searches as thread 0; the others wait
+// in a pool made with the solver. Every search below the root is a job (a position and a window)
+// that all threads search at once on the shared table, each with its own move order further
+// down; the first to finish gives the job's value, which is exact within the window, so the
+// answer does not depend on which thread that was. Among equally good moves the lowest square
+// (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
+namespace exact {
+
+using detail::TBoard8;
+using detail::TEntry;
+using detail::TSearchEntry;
+using detail::TThreadState;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int MaxScore = 64;
+constexpr auto ProgressInterval = std::chrono::milliseconds(20);
+
+int FinalScore(uint64_t p, uint64_t o, TCountRule rule)
+{
+    const int diff = TBoard8::Count(p) - TBoard8::Count(o);
+    const int empties = 64 - TBoard8::Count(p | o);
+    if (rule == TCountRule::EmptyNone || diff == 0) return diff;
+    return diff > 0 ? diff + empties : diff - empties;
+}
+
+struct TRootMove {
+    int Square;
+    uint64_t P, O; // the position after it, from the opponent's side
+    int Key;
+};
+
+// The legal moves, the ones leaving the opponent fewest replies first.
+int RootMoves(uint64_t p, uint64_t o, TRootMove* out)
+{
+    int n = 0;
+    for (uint64_t m = TBoard8::Moves(p, o); m; m &= m - 1) {
+        const int sq = TBoard8::First(m);
+        const uint64_t f = TBoard8::Flips(sq, p, o);
+        const uint64_t np = o ^ f, no = p ^ f ^ TBoard8::Bit(sq);
+        const uint64_t reply = TBoard8::Moves(np, no);
+        out[n++] = TRootMove{sq, np, no,
+                             -(TBoard8::Count(reply) + TBoard8::Count(reply & TBoard8::Corners))};
+    }
+    std::stable_sort(out, out + n,
+                     [](const TRootMove& a, const TRootMove& b) { return a.Key > b.Key; });
+    return n;
+}
+
+} // namespace
+
+struct TExactSolver::TImpl {
+    TImpl(std::size_t tableMegabytes, int threads);
+    ~TImpl();
+
+    void Begin(TCountRule rule);
+    void End(TSolveResult& result);
+    // Searches the position (p to move) in the window on every thread; false when stopped.
+    // value is exact within the window, clamped to it.
+    bool Run(uint64_t p, uint64_t o, int alpha, int beta, int& value);
+    void Helper(int id);
+    uint64_t NodesSoFar() const;
+    static void Poll(void* self);
+
+    std::unique_ptr<TEntry[]> Entries;
+    detail::TTable Table;
+    int ThreadCount = 1;
+    std::atomic<int> Stop{0};
+    std::atomic<int> JobDone{0};
+    std::vector<std::unique_ptr<TThreadState>> States; // [0] is the caller's
+    std::vector<std::thread> Helpers;
+
+    std::mutex Mutex;
+    std::condition_variable Wake, Idle;
+    uint64_t JobSerial = 0;
+    bool Quit = false;
+    int Busy = 0;
+    uint64_t JobP = 0, JobO = 0;
+    int JobAlpha = 0, JobBeta = 0;
+    TSearchEntry Entry = nullptr;
+    bool ResultSet = false;
+    int ResultValue = 0;
+
+    std::function<void(const TProgress&)> Progress;
+    TProgress Current;
+    TClock::time_point Start, NextProgress;
+};
+
+TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
+{
+    const std::size_t bytes = tableMegabytes << 20;
+    std::size_t entries = 2;
+    while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
+    Entries.reset(new TEntry[entries]);
+    Table.Entries = Entries.get();
+    Table.BucketMask = entries / 2 - 1;
+
+    ThreadCount = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    ThreadCount = std::clamp(ThreadCount, 1, 256);
+    for (int i = 0; i < ThreadCount; ++i) {
+        auto s = std::make_unique<TThreadState>();
+        s->Table = &Table;
+        s->Stop = &Stop;
+        s->JobDone = &JobDone;
+        s->Id = i;
+        States.push_back(std::move(s));
+    }
+    States[0]->Poll = &TImpl::Poll;
+    States[0]->PollArgument = this;
+    for (int i = 1; i < ThreadCount; ++i) Helpers.emplace_back([this, i] { Helper(i); });
+}
+
+TExactSolver::TImpl::~TImpl()
+{
+    {
+        std::lock_guard lock(Mutex);
+        Quit = true;
+    }
+    Wake.notify_all();
+    for (std::thread& t : Helpers) t.join();
+}
+
+void TExactSolver::TImpl::Helper(int id)
+{
+    TThreadState& s = *States[id];
+    uint64_t seen = 0;
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
+        if (Quit) return;
+        seen = JobSerial;
+        const uint64_t p = JobP, o = JobO;
+        const int alpha = JobAlpha, beta = JobBeta;
+        const TSearchEntry entry = Entry;
+        lock.unlock();
+        s.Aborted = false;
+        const int v = entry(s, p, o, alpha, beta);
+        lock.lock();
+        if (!s.Aborted && JobDone.exchange(1) == 0) {
+            ResultSet = true;
+            ResultValue = v;
+        }
+        if (--Busy == 0) Idle.notify_all();
+    }
+}
+
+bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)
+{
+    if (Stop.load() != 0) return false;
+    JobDone.store(0);
+    ResultSet = false;
+    if (ThreadCount > 1) {
+        {
+            std::lock_guard lock(Mutex);
+            JobP = p;
+            JobO = o;
+            JobAlpha = alpha;
+            JobBeta = beta;
+            Busy = ThreadCount - 1;
+            ++JobSerial;
+        }
+        Wake.notify_all();
+    }
+    TThreadState& s = *States[0];
+    s.Aborted = false;
+    const int v = Entry(s, p, o, alpha, beta);
+    std::unique_lock lock(Mutex);
+    if (!s.Aborted && JobDone.exchange(1) == 0) {
+        ResultSet = true;
+        ResultValue = v;
+    }
+    JobDone.store(1);
+    Idle.wait(lock, [&] { return Busy == 0; });
+    if (!ResultSet) return false;
+    value = std::clamp(ResultValue, alpha, beta);
+    return true;
+}
+
+uint64_t TExactSolver::TImpl::NodesSoFar() const
+{
+    uint64_t n = States[0]->Nodes;
+    for (std::size_t i = 1; i < States.size(); ++i)
+        n += States[i]->PublishedNodes.load(std::memory_order_relaxed);
+    return n;
+}
+
+void TExactSolver::TImpl::Poll(void* self)
+{
+    TImpl& impl = *static_cast<TImpl*>(self);
+    if (!impl.Progress) return;
+    const TClock::time_point now = TClock::now();
+    if (now < impl.NextProgress) return;
+    TProgress progress = impl.Current;
+    progress.Nodes = impl.NodesSoFar();
+    impl.Progress(progress);
+    impl.NextProgress = TClock::now() + ProgressInterval;
+}
+
+void TExactSolver::TImpl::Begin(TCountRule rule)
+{
+    Start = TClock::now();
+    NextProgress = Start + ProgressInterval;
+    Current = TProgress{};
+    Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
+    Entry = endgame::solver::UsesBmi2Build() && detail::Bmi2Search ? detail::Bmi2Search
+                                                                   : &detail::PlainSearch;
+    for (auto& s : States) {
+        s->Standard = rule == TCountRule::Standard;
+        s->Nodes = 0;
+        s->PublishedNodes.store(0);
+        s->PollCountdown = 0;
+    }
+}
+
+void TExactSolver::TImpl::End(TSolveResult& result)
+{
+    uint64_t n = 0;
+    for (auto& s : States) n += s->Nodes;
+    result.Nodes = n;
+    result.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+    // A stop request covers the search it met (or the next one), not the ones after it.
+    Stop.store(0);
+}
+
+TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
+    : Impl(std::make_unique<TImpl>(tableMegabytes, threads))
+{
+}
+
+TExactSolver::~TExactSolver() = default;
+
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
+{
+    TImpl& s = *Impl;
+    s.Begin(rule);
+    TSolveResult r;
+    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
+    TRootMove moves[64];
+    const int count = RootMoves(p, o, moves);
+    s.Current.MovesTotal = count;
+    r.Complete = s.Stop.load() == 0;
+    if (!r.Complete) {
+        s.End(r);
+        return r;
+    }
+    if (count == 0) {
+        if (TBoard8::Moves(o, p) == 0) {
+            r.Kind = TRootKind::GameOver;
+            r.Score = FinalScore(p, o, rule);
+        } else {
+            r.Kind = TRootKind::Pass;
+            int v = 0;
+            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Score = -v;
+        }
+        s.End(r);
+        return r;
+    }
+    int best = -MaxScore - 1, bestSquare = -1;
+    for (int i = 0; i < count && r.Complete; ++i) {
+        const TRootMove& m = moves[i];
+        int v = 0;
+        if (bestSquare < 0) {
+            r.Complete = s.Run(m.P, m.O, -MaxScore, MaxScore, v);
+            best = -v;
+            bestSquare = m.Square;
+        } else {
+            // A lower square takes the place of an equal score; a higher one must beat it.
+            const int need = m.Square < bestSquare ? best : best + 1;
+            if (need <= MaxScore) {
+                r.Complete = s.Run(m.P, m.O, -need, -need + 1, v);
+                if (r.Complete && v <= -need) {
+                    r.Complete = s.Run(m.P, m.O, -MaxScore, -need + 1, v);
+                    best = -v;
+                    bestSquare = m.Square;
+                }
+            }
+        }
+        if (r.Complete) ++s.Current.MovesDone;
+    }
+    r.BestMove = bestSquare;
+    r.Score = best;
+    if (!r.Complete) {
+        r.BestMove = -1;
+        r.Score = 0;
+    }
+    s.End(r);
+    return r;
+}
+
+TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    TImpl& s = *Impl;
+    s.Begin(rule);
+    TSolveResult r;
+    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
+    TRootMove moves[64];
+    const int count = RootMoves(p, o, moves);
+    s.Current.MovesTotal = count;
+    r.Complete = s.Stop.load() == 0;
+    if (!r.Complete) {
+        s.End(r);
+        return r;
+    }
+    if (count == 0) {
+        if (TBoard8::Moves(o, p) == 0) {
+            r.Kind = TRootKind::GameOver;
+            r.Score = FinalScore(p, o, rule);
+        } else {
+            r.Kind = TRootKind::Pass;
+            int v = 0;
+            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Score = -v;
+        }
+        s.End(r);
+        return r;
+    }
+    r.Moves.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        int v = 0;
+        if (!s.Run(moves[i].P, moves[i].O, -MaxScore, MaxScore, v)) {
+            r.Complete = false;
+            break;
+        }
+        const TMoveScore scored{moves[i].Square, -v};
+        r.Moves.push_back(scored);
+        ++s.Current.MovesDone;
+        if (onMove) onMove(scored);
+    }
+    std::sort(r.Moves.begin(), r.Moves.end(), [](const TMoveScore& a, const TMoveScore& b) {
+        return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
+    });
+    if (r.Complete) {
+        r.BestMove = r.Moves.front().Square;
+        r.Score = r.Moves.front().Score;
+    }
+    s.End(r);
+    return r;
+}
+
+void TExactSolver::RequestStop()
+{
+    Impl->Stop.store(1);
+}
+
+void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
+{
+    Impl->Progress = std::move(progress);
+}
+
+void TExactSolver::ClearTable()
+{
+    const std::size_t entries = 2 * (Impl->Table.BucketMask + 1);
+    for (std::size_t i = 0; i < entries; ++i) {
+        TEntry& e = Impl->Entries[i];
+        e.P.store(0, std::memory_order_relaxed);
+        e.O.store(0, std::memory_order_relaxed);
+        e.Data.store(0, std::memory_order_relaxed);
+    }
+}
+
+int TExactSolver::Threads() const
+{
+    return Impl->ThreadCount;
+}
+
+} // namespace exact
