@@ -277,6 +277,7 @@ struct TBoard {
     static constexpr int BitCount = board10::BitCount; // square numbers run below this
     static constexpr TBits Playable = IsOcto ? OctoSquares : PerfectSquares;
     static constexpr int Total = IsOcto ? 88 : 100;
+    static constexpr int TableTag = IsOcto ? 2 : 1; // beside the 8 x 8 board's entries
 
     static constexpr TBits Bit(int sq) { return One << sq; }
     static int Count(TBits b) { return board10::Count(b); }

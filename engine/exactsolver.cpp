@@ -1,5 +1,6 @@
 #include "engine/exactsolver.h"
 
+#include "engine/board10.h"
 #include "engine/endgame_solver.h"
 #include "engine/exactsolver_board8.h"
 #include "engine/exactsolver_core.h"
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others wait
 // in a pool made with the solver. Every search below the root is a job (a position and a window)
@@ -16,48 +18,97 @@
 // down; the first to finish gives the job's value, which is exact within the window, so the
 // answer does not depend on which thread that was. Among equally good moves the lowest square
 // (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
+//
+// The root is written once for every board type; a job carries its position in 128 bits, wide
+// enough for the 10 x 10 boards, and the search entry of the board it belongs to.
 namespace exact {
 
 using detail::TBoard8;
+using detail::TBoardOcto;
+using detail::TBoardPerfect;
 using detail::TEntry;
 using detail::TSearchEntry;
 using detail::TThreadState;
+using detail::TWideBits;
+using detail::TWideSearchEntry;
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-constexpr int MaxScore = 64;
 constexpr auto ProgressInterval = std::chrono::milliseconds(20);
 
-int FinalScore(uint64_t p, uint64_t o, TCountRule rule)
+template <class B> int FinalScore(typename B::TBits p, typename B::TBits o, TCountRule rule)
 {
-    const int diff = TBoard8::Count(p) - TBoard8::Count(o);
-    const int empties = 64 - TBoard8::Count(p | o);
+    const int diff = B::Count(p) - B::Count(o);
+    const int empties = B::Total - B::Count(p | o);
     if (rule == TCountRule::EmptyNone || diff == 0) return diff;
     return diff > 0 ? diff + empties : diff - empties;
 }
 
-struct TRootMove {
+template <class TBits> struct TRootMove {
     int Square;
-    uint64_t P, O; // the position after it, from the opponent's side
+    TBits P, O; // the position after it, from the opponent's side
     int Key;
 };
 
 // The legal moves, the ones leaving the opponent fewest replies first.
-int RootMoves(uint64_t p, uint64_t o, TRootMove* out)
+template <class B> int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* out)
 {
+    using TBits = typename B::TBits;
     int n = 0;
-    for (uint64_t m = TBoard8::Moves(p, o); m; m &= m - 1) {
-        const int sq = TBoard8::First(m);
-        const uint64_t f = TBoard8::Flips(sq, p, o);
-        const uint64_t np = o ^ f, no = p ^ f ^ TBoard8::Bit(sq);
-        const uint64_t reply = TBoard8::Moves(np, no);
-        out[n++] = TRootMove{sq, np, no,
-                             -(TBoard8::Count(reply) + TBoard8::Count(reply & TBoard8::Corners))};
+    for (TBits m = B::Moves(p, o); m; m = B::WithoutFirst(m)) {
+        const int sq = B::First(m);
+        const TBits f = B::Flips(sq, p, o);
+        const TBits np = o ^ f, no = p ^ f ^ B::Bit(sq);
+        const TBits reply = B::Moves(np, no);
+        out[n++] = TRootMove<TBits>{sq, np, no, -(B::Count(reply) + B::Count(reply & B::Corners))};
     }
     std::stable_sort(out, out + n,
-                     [](const TRootMove& a, const TRootMove& b) { return a.Key > b.Key; });
+                     [](const TRootMove<TBits>& a, const TRootMove<TBits>& b) { return a.Key > b.Key; });
     return n;
+}
+
+// The 8 x 8 builds behind the jobs' entry, which carries every board's position.
+int Board8Plain(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
+{
+    return detail::PlainSearch(state, static_cast<uint64_t>(p), static_cast<uint64_t>(o), alpha,
+                               beta);
+}
+
+int Board8Bmi2(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
+{
+    return detail::Bmi2Search(state, static_cast<uint64_t>(p), static_cast<uint64_t>(o), alpha,
+                              beta);
+}
+
+// The search entry of a board: the BMI2 build where the endgame search takes it too.
+template <class B> TWideSearchEntry EntryFor()
+{
+    const bool bmi2 = endgame::solver::UsesBmi2Build();
+    if constexpr (std::is_same_v<B, TBoard8>)
+        return bmi2 && detail::Bmi2Search ? &Board8Bmi2 : &Board8Plain;
+    else if constexpr (B::Octo)
+        return bmi2 && detail::Bmi2SearchOcto ? detail::Bmi2SearchOcto : &detail::PlainSearchOcto;
+    else
+        return bmi2 && detail::Bmi2SearchPerfect ? detail::Bmi2SearchPerfect
+                                                 : &detail::PlainSearchPerfect;
+}
+
+// A board's square as the caller numbers it.
+template <class B> int CallerSquare(int sq)
+{
+    if constexpr (std::is_same_v<B, TBoard8>)
+        return sq;
+    else
+        return exact::board10::SquareOfBit(sq);
+}
+
+template <class B> typename B::TBits BitsOf(const TSquares10& squares)
+{
+    typename B::TBits b = 0;
+    for (int sq = 0; sq < exact::board10::SquareCount; ++sq)
+        if (squares.Has(sq)) b |= B::Bit(exact::board10::BitOfSquare(sq));
+    return b & B::Playable;
 }
 
 } // namespace
@@ -66,11 +117,16 @@ struct TExactSolver::TImpl {
     TImpl(std::size_t tableMegabytes, int threads);
     ~TImpl();
 
-    void Begin(TCountRule rule);
+    void Begin(TCountRule rule, TWideSearchEntry entry);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
     // value is exact within the window, clamped to it.
-    bool Run(uint64_t p, uint64_t o, int alpha, int beta, int& value);
+    bool Run(TWideBits p, TWideBits o, int alpha, int beta, int& value);
+    template <class B>
+    TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule);
+    template <class B>
+    TSolveResult SolveAll(typename B::TBits p, typename B::TBits o, TCountRule rule,
+                          const std::function<void(const TMoveScore&)>& onMove);
     void Helper(int id);
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
@@ -88,9 +144,9 @@ struct TExactSolver::TImpl {
     uint64_t JobSerial = 0;
     bool Quit = false;
     int Busy = 0;
-    uint64_t JobP = 0, JobO = 0;
+    TWideBits JobP = 0, JobO = 0;
     int JobAlpha = 0, JobBeta = 0;
-    TSearchEntry Entry = nullptr;
+    TWideSearchEntry Entry = nullptr;
     bool ResultSet = false;
     int ResultValue = 0;
 
@@ -142,9 +198,9 @@ void TExactSolver::TImpl::Helper(int id)
         Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
         if (Quit) return;
         seen = JobSerial;
-        const uint64_t p = JobP, o = JobO;
+        const TWideBits p = JobP, o = JobO;
         const int alpha = JobAlpha, beta = JobBeta;
-        const TSearchEntry entry = Entry;
+        const TWideSearchEntry entry = Entry;
         lock.unlock();
         s.Aborted = false;
         const int v = entry(s, p, o, alpha, beta);
@@ -157,7 +213,7 @@ void TExactSolver::TImpl::Helper(int id)
     }
 }
 
-bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)
+bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int& value)
 {
     if (Stop.load() != 0) return false;
     JobDone.store(0);
@@ -209,14 +265,13 @@ void TExactSolver::TImpl::Poll(void* self)
     impl.NextProgress = TClock::now() + ProgressInterval;
 }
 
-void TExactSolver::TImpl::Begin(TCountRule rule)
+void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry)
 {
     Start = TClock::now();
     NextProgress = Start + ProgressInterval;
     Current = TProgress{};
     Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
-    Entry = endgame::solver::UsesBmi2Build() && detail::Bmi2Search ? detail::Bmi2Search
-                                                                   : &detail::PlainSearch;
+    Entry = entry;
     for (auto& s : States) {
         s->Standard = rule == TCountRule::Standard;
         s->Nodes = 0;
@@ -242,14 +297,16 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 
 TExactSolver::~TExactSolver() = default;
 
-TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
+template <class B>
+TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBits o,
+                                            TCountRule rule)
 {
-    TImpl& s = *Impl;
-    s.Begin(rule);
+    constexpr int MaxScore = B::Total;
+    TImpl& s = *this;
+    s.Begin(rule, EntryFor<B>());
     TSolveResult r;
-    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
-    TRootMove moves[64];
-    const int count = RootMoves(p, o, moves);
+    TRootMove<typename B::TBits> moves[B::Squares];
+    const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
@@ -257,9 +314,9 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
         return r;
     }
     if (count == 0) {
-        if (TBoard8::Moves(o, p) == 0) {
+        if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore(p, o, rule);
+            r.Score = FinalScore<B>(p, o, rule);
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
@@ -271,7 +328,7 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
     }
     int best = -MaxScore - 1, bestSquare = -1;
     for (int i = 0; i < count && r.Complete; ++i) {
-        const TRootMove& m = moves[i];
+        const auto& m = moves[i];
         int v = 0;
         if (bestSquare < 0) {
             r.Complete = s.Run(m.P, m.O, -MaxScore, MaxScore, v);
@@ -291,7 +348,7 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
         }
         if (r.Complete) ++s.Current.MovesDone;
     }
-    r.BestMove = bestSquare;
+    r.BestMove = CallerSquare<B>(bestSquare);
     r.Score = best;
     if (!r.Complete) {
         r.BestMove = -1;
@@ -301,15 +358,17 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
     return r;
 }
 
-TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
-                                    const std::function<void(const TMoveScore&)>& onMove)
+template <class B>
+TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBits o,
+                                           TCountRule rule,
+                                           const std::function<void(const TMoveScore&)>& onMove)
 {
-    TImpl& s = *Impl;
-    s.Begin(rule);
+    constexpr int MaxScore = B::Total;
+    TImpl& s = *this;
+    s.Begin(rule, EntryFor<B>());
     TSolveResult r;
-    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
-    TRootMove moves[64];
-    const int count = RootMoves(p, o, moves);
+    TRootMove<typename B::TBits> moves[B::Squares];
+    const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
@@ -317,9 +376,9 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
         return r;
     }
     if (count == 0) {
-        if (TBoard8::Moves(o, p) == 0) {
+        if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore(p, o, rule);
+            r.Score = FinalScore<B>(p, o, rule);
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
@@ -336,7 +395,7 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
             r.Complete = false;
             break;
         }
-        const TMoveScore scored{moves[i].Square, -v};
+        const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
         r.Moves.push_back(scored);
         ++s.Current.MovesDone;
         if (onMove) onMove(scored);
@@ -350,6 +409,41 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
     }
     s.End(r);
     return r;
+}
+
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
+{
+    return Impl->SolveBest<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule);
+}
+
+TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    return Impl->SolveAll<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule,
+                                   onMove);
+}
+
+TSolveResult TExactSolver::SolveBest(const TPosition10& position, TCountRule rule)
+{
+    if (position.Board == TBoard10::Octo) {
+        const auto o = BitsOf<TBoardOcto>(position.Opponent);
+        return Impl->SolveBest<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule);
+    }
+    const auto o = BitsOf<TBoardPerfect>(position.Opponent);
+    return Impl->SolveBest<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule);
+}
+
+TSolveResult TExactSolver::SolveAll(const TPosition10& position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    if (position.Board == TBoard10::Octo) {
+        const auto o = BitsOf<TBoardOcto>(position.Opponent);
+        return Impl->SolveAll<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule,
+                                          onMove);
+    }
+    const auto o = BitsOf<TBoardPerfect>(position.Opponent);
+    return Impl->SolveAll<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule,
+                                         onMove);
 }
 
 void TExactSolver::RequestStop()

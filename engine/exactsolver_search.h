@@ -10,6 +10,7 @@
 //   Moves(p, o), Stable(p, o) (discs of p that can never be flipped), Hash(p, o), Corners,
 //   PriorityGroups/Priority[] (square types, best first; together every playable square) and
 //   Regions/Region[] (the board's parts whose empty squares' parity orders the last moves).
+// A board that shares the table with another names itself by TableTag (1 to 3).
 //
 // The depths, from the leaves up: the last one to four empties have code of their own that
 // takes squares from a short list (the last one counts flips without playing); up to
@@ -189,22 +190,62 @@ private:
     };
 
     static constexpr uint64_t RuleBit = uint64_t{1} << 24;
+    // Boards that share a table tell their entries apart by a tag (bits 25-26; none on 8 x 8).
+    static constexpr uint64_t KindMask = RuleBit | uint64_t{3} << 25;
+    static constexpr uint64_t BoardTag()
+    {
+        if constexpr (requires { B::TableTag; })
+            return uint64_t{B::TableTag} << 25;
+        else
+            return 0;
+    }
 
-    uint64_t RuleData() const { return S.Standard ? RuleBit : 0; }
+    uint64_t RuleData() const { return (S.Standard ? RuleBit : 0) | BoardTag(); }
 
     TEntry* Bucket(uint64_t hash) const { return &S.Table->Entries[2 * (hash & S.Table->BucketMask)]; }
+
+    // A board of more than 64 squares takes a whole bucket for one position: the first entry
+    // holds the low words of both sides and the data, its spare word and the second entry's
+    // first word the high words; the second entry's data stays zero, so that it never reads as
+    // an entry of the 8 x 8 board.
+    static constexpr bool Wide = sizeof(TBits) > sizeof(uint64_t);
+    static constexpr int Ways = Wide ? 1 : 2;
+    // Scores are kept in a byte each, offset to be positive.
+    static constexpr int Offset = Total > 64 ? 128 : 64;
+
+    static bool Holds(const TEntry* e, int i, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            return (e[0].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(p) &&
+                   (e[0].O.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o) &&
+                   (e[0].Spare.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(p >> 64) &&
+                   (e[1].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o >> 64);
+        } else {
+            return (e[i].P.load(std::memory_order_relaxed) ^ d) == p &&
+                   (e[i].O.load(std::memory_order_relaxed) ^ d) == o;
+        }
+    }
+
+    static void Write(TEntry* e, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            e[0].Spare.store(static_cast<uint64_t>(p >> 64) ^ d, std::memory_order_relaxed);
+            e[1].P.store(static_cast<uint64_t>(o >> 64) ^ d, std::memory_order_relaxed);
+            e[1].Data.store(0, std::memory_order_relaxed);
+        }
+        e[0].P.store(static_cast<uint64_t>(p) ^ d, std::memory_order_relaxed);
+        e[0].O.store(static_cast<uint64_t>(o) ^ d, std::memory_order_relaxed);
+        e[0].Data.store(d, std::memory_order_relaxed);
+    }
 
     bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
     {
         TEntry* e = Bucket(hash);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
-            if ((e[i].P.load(std::memory_order_relaxed) ^ d) != p ||
-                (e[i].O.load(std::memory_order_relaxed) ^ d) != o || (d & RuleBit) != RuleData() ||
-                d == 0)
-                continue;
-            found.Lower = static_cast<int>(d & 0xFF) - 64;
-            found.Upper = static_cast<int>((d >> 8) & 0xFF) - 64;
+            if (!Holds(e, i, p, o, d) || (d & KindMask) != RuleData() || d == 0) continue;
+            found.Lower = static_cast<int>(d & 0xFF) - Offset;
+            found.Upper = static_cast<int>((d >> 8) & 0xFF) - Offset;
             found.Move = static_cast<int>((d >> 16) & 0xFF);
             return true;
         }
@@ -220,14 +261,12 @@ private:
         const uint8_t generation = S.Table->Generation;
         TEntry* victim = nullptr;
         int victimRank = 1 << 30;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
-            if ((e[i].P.load(std::memory_order_relaxed) ^ d) == p &&
-                (e[i].O.load(std::memory_order_relaxed) ^ d) == o && (d & RuleBit) == RuleData() &&
-                d != 0) {
+            if (Holds(e, i, p, o, d) && (d & KindMask) == RuleData() && d != 0) {
                 // The same position: keep the tighter of both bounds.
-                lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
-                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - 64);
+                lower = std::max(lower, static_cast<int>(d & 0xFF) - Offset);
+                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - Offset);
                 if (move == NoMove) move = static_cast<int>((d >> 16) & 0xFF);
                 if (lower > upper) lower = upper; // another thread's bound on a torn read
                 victim = &e[i];
@@ -240,14 +279,12 @@ private:
                 victim = &e[i];
             }
         }
-        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + 64) |
-                           static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
+        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + Offset) |
+                           static_cast<uint64_t>(std::min(upper, Total) + Offset) << 8 |
                            static_cast<uint64_t>(move) << 16 | RuleData() |
                            static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
                            static_cast<uint64_t>(Log2(nodes)) << 48;
-        victim->P.store(p ^ d, std::memory_order_relaxed);
-        victim->O.store(o ^ d, std::memory_order_relaxed);
-        victim->Data.store(d, std::memory_order_relaxed);
+        Write(victim, p, o, d);
     }
 
     // ------------------------------------------------------------------------------------------

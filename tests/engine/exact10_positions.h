@@ -48,8 +48,10 @@ inline exact::plain::TCells RandomGamePosition(int variant, int empties, std::mt
     return CellsOf(board);
 }
 
-// A board filled at random but for the given number of empty squares.
-inline exact::plain::TCells RandomFilling(int variant, int empties, std::mt19937& random)
+// A board filled at random but for the given number of empty squares, percent of the discs the
+// other side's.
+inline exact::plain::TCells RandomFilling(int variant, int empties, std::mt19937& random,
+                                          int percent = 50)
 {
     exact::plain::TCells c;
     c.Variant = variant;
@@ -62,8 +64,25 @@ inline exact::plain::TCells RandomFilling(int variant, int empties, std::mt19937
     }
     std::shuffle(squares.begin(), squares.end(), random);
     for (size_t i = 0; i < squares.size(); ++i)
-        c.Cell[squares[i]] = static_cast<int8_t>(int(i) < empties ? 0 : 1 + random() % 2);
+        c.Cell[squares[i]] =
+            static_cast<int8_t>(int(i) < empties ? 0 : int(random() % 100) < percent ? 2 : 1);
     return c;
+}
+
+} // namespace exact10
+
+namespace exact10 {
+
+// The solver's form of a position of cells.
+inline exact::TPosition10 PositionOf(const exact::plain::TCells& c)
+{
+    exact::TPosition10 p;
+    p.Board = c.Variant == 2 ? exact::TBoard10::Octo : exact::TBoard10::Perfect;
+    for (int sq = 0; sq < 100; ++sq) {
+        if (c.Cell[sq] == 1) p.Mover.Add(sq);
+        if (c.Cell[sq] == 2) p.Opponent.Add(sq);
+    }
+    return p;
 }
 
 } // namespace exact10
