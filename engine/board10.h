@@ -285,6 +285,14 @@ struct TBoard {
     static TBits WithoutFirst(TBits b) { return b & (b - 1); }
 
     static TBits Moves(TBits p, TBits o) { return board10::Moves(p, o, Playable); }
+    // The squares next to any of b (a step in one of the eight directions).
+    static TBits Neighbours(TBits b)
+    {
+        return (Step<1>(b) | Step<-1>(b) | Step<Stride>(b) | Step<-Stride>(b) |
+                Step<Stride + 1>(b) | Step<-Stride - 1>(b) | Step<Stride - 1>(b) |
+                Step<1 - Stride>(b)) &
+               Playable;
+    }
     // The discs of o that p flips by playing the empty square sq; none when the move is illegal.
     static TBits Flips(int sq, TBits p, TBits o) { return board10::Flips(sq, p, o); }
     // The number of discs p flips at sq, the last empty square.
