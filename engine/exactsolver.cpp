@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <cstdio>
+#include <cstdlib>
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others wait
 // in a pool made with the solver. Every search below the root is a job (a position and a window)
@@ -117,11 +119,15 @@ struct TExactSolver::TImpl {
     TImpl(std::size_t tableMegabytes, int threads);
     ~TImpl();
 
-    void Begin(TCountRule rule, TWideSearchEntry entry);
+    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
-    // value is exact within the window, clamped to it.
+    // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
     bool Run(TWideBits p, TWideBits o, int alpha, int beta, int& value);
+    // The exact value by null-window searches that close in from guess.
+    bool Exact(TWideBits p, TWideBits o, int guess, int& value);
+    // Whether the value is at least bound.
+    bool AtLeast(TWideBits p, TWideBits o, int bound, bool& yes);
     template <class B>
     TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule);
     template <class B>
@@ -147,6 +153,7 @@ struct TExactSolver::TImpl {
     TWideBits JobP = 0, JobO = 0;
     int JobAlpha = 0, JobBeta = 0;
     TWideSearchEntry Entry = nullptr;
+    int MaxScore = 64; // the board's squares: no score lies beyond
     bool ResultSet = false;
     int ResultValue = 0;
 
@@ -241,7 +248,32 @@ bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int
     JobDone.store(1);
     Idle.wait(lock, [&] { return Busy == 0; });
     if (!ResultSet) return false;
-    value = std::clamp(ResultValue, alpha, beta);
+    value = std::clamp(ResultValue, -MaxScore, MaxScore);
+    return true;
+}
+
+bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
+{
+    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    while (lower < upper) {
+        const int beta = std::max(g, lower + 1);
+        int v = 0;
+        if (!Run(p, o, beta - 1, beta, v)) return false;
+        if (v >= beta)
+            lower = v;
+        else
+            upper = v;
+        g = v;
+    }
+    value = lower;
+    return true;
+}
+
+bool TExactSolver::TImpl::AtLeast(TWideBits p, TWideBits o, int bound, bool& yes)
+{
+    int v = 0;
+    if (!Run(p, o, bound - 1, bound, v)) return false;
+    yes = v >= bound;
     return true;
 }
 
@@ -265,13 +297,14 @@ void TExactSolver::TImpl::Poll(void* self)
     impl.NextProgress = TClock::now() + ProgressInterval;
 }
 
-void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry)
+void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore)
 {
     Start = TClock::now();
     NextProgress = Start + ProgressInterval;
     Current = TProgress{};
     Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
     Entry = entry;
+    MaxScore = maxScore;
     for (auto& s : States) {
         s->Standard = rule == TCountRule::Standard;
         s->Nodes = 0;
@@ -301,9 +334,8 @@ template <class B>
 TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBits o,
                                             TCountRule rule)
 {
-    constexpr int MaxScore = B::Total;
     TImpl& s = *this;
-    s.Begin(rule, EntryFor<B>());
+    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
@@ -320,32 +352,22 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
-            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Complete = s.Exact(o, p, 0, v);
             r.Score = -v;
         }
         s.End(r);
         return r;
     }
-    int best = -MaxScore - 1, bestSquare = -1;
-    for (int i = 0; i < count && r.Complete; ++i) {
-        const auto& m = moves[i];
-        int v = 0;
-        if (bestSquare < 0) {
-            r.Complete = s.Run(m.P, m.O, -MaxScore, MaxScore, v);
-            best = -v;
-            bestSquare = m.Square;
-        } else {
-            // A lower square takes the place of an equal score; a higher one must beat it.
-            const int need = m.Square < bestSquare ? best : best + 1;
-            if (need <= MaxScore) {
-                r.Complete = s.Run(m.P, m.O, -need, -need + 1, v);
-                if (r.Complete && v <= -need) {
-                    r.Complete = s.Run(m.P, m.O, -MaxScore, -need + 1, v);
-                    best = -v;
-                    bestSquare = m.Square;
-                }
-            }
-        }
+    // The root's value first; then the lowest square that reaches it.
+    int best = 0, bestSquare = -1;
+    r.Complete = s.Exact(p, o, 0, best);
+    std::sort(moves, moves + count,
+              [](const auto& a, const auto& b) { return a.Square < b.Square; });
+    for (int i = 0; i < count && r.Complete && bestSquare < 0; ++i) {
+        // The move reaches best when the opponent's answer cannot beat -best.
+        bool answerBeats = true;
+        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
+        if (r.Complete && !answerBeats) bestSquare = moves[i].Square;
         if (r.Complete) ++s.Current.MovesDone;
     }
     r.BestMove = CallerSquare<B>(bestSquare);
@@ -363,9 +385,8 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
                                            TCountRule rule,
                                            const std::function<void(const TMoveScore&)>& onMove)
 {
-    constexpr int MaxScore = B::Total;
     TImpl& s = *this;
-    s.Begin(rule, EntryFor<B>());
+    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
@@ -382,20 +403,23 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
-            r.Complete = s.Run(o, p, -MaxScore, MaxScore, v);
+            r.Complete = s.Exact(o, p, 0, v);
             r.Score = -v;
         }
         s.End(r);
         return r;
     }
     r.Moves.reserve(count);
+    int best = 0;
     for (int i = 0; i < count; ++i) {
         int v = 0;
-        if (!s.Run(moves[i].P, moves[i].O, -MaxScore, MaxScore, v)) {
+        // Most moves score near the best one so far, which is where the search starts.
+        if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
             r.Complete = false;
             break;
         }
         const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
+        best = i == 0 ? -v : std::max(best, -v);
         r.Moves.push_back(scored);
         ++s.Current.MovesDone;
         if (onMove) onMove(scored);

@@ -33,6 +33,14 @@ struct TBoard8 {
         return endgame::bits::LastFlipsTwice(sq, p) / 2;
     }
 
+    // The squares next to any of b's.
+    static TBits Neighbours(TBits b)
+    {
+        const TBits h = ((b >> 1) & 0x7F7F7F7F7F7F7F7F) | ((b << 1) & 0xFEFEFEFEFEFEFEFE);
+        const TBits row = b | h;
+        return h | (row >> 8) | (row << 8);
+    }
+
     // The empty squares where p may play.
     static TBits Moves(TBits p, TBits o)
     {

@@ -20,6 +20,7 @@
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace exact::detail {
 namespace {
@@ -29,8 +30,12 @@ public:
     using TBits = typename B::TBits;
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
-    static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 10;
+    static inline int ShallowMax = getenv("SM") ? atoi(getenv("SM")) : 6;
+    static inline int EtcMin = getenv("ETC") ? atoi(getenv("ETC")) : 10;
+    static inline int PotW = getenv("POT") ? atoi(getenv("POT")) : 0;
+    static inline int SortN = getenv("SN") ? atoi(getenv("SN")) : 99;
+    static inline int SortD = getenv("SD") ? atoi(getenv("SD")) : 1;
+    static inline int ParN = getenv("PAR") ? atoi(getenv("PAR")) : 12;
     static constexpr int NoMove = 255;
 
     explicit TSearch(TThreadState& state) : S(state) {}
@@ -313,6 +318,66 @@ private:
                                   : -Shallow(m.P, m.O, -beta, -alpha, n - 1, false);
     }
 
+    // A rough value for ordering: mobility and corners, looked ahead a few moves.
+    int Guess(TBits p, TBits o, int depth, int alpha, int beta)
+    {
+        ++S.Nodes;
+        const TBits mp = B::Moves(p, o);
+        if (depth == 0) {
+            const TBits mo = B::Moves(o, p);
+            return 2 * (B::Count(mp) + B::Count(mp & B::Corners) - B::Count(mo) -
+                        B::Count(mo & B::Corners)) +
+                   6 * (B::Count(p & B::Corners) - B::Count(o & B::Corners));
+        }
+        if (!mp) {
+            if (!B::Moves(o, p)) return 8 * (B::Count(p) - B::Count(o));
+            return -Guess(o, p, depth, -beta, -alpha);
+        }
+        int best = -1000;
+        for (TBits m = mp; m; m = B::WithoutFirst(m)) {
+            const int sq = B::First(m);
+            const TBits f = B::Flips(sq, p, o);
+            const int v = -Guess(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) break;
+                    alpha = v;
+                }
+            }
+        }
+        return best;
+    }
+
+    // Fastest first: the moves that leave the opponent the fewest replies (corners counted
+    // twice), then parity and corners.
+    void Order(TMove* list, int count, TBits p, TBits o, int n)
+    {
+        const TBits odd = n <= ParN ? OddRegions(B::Playable & ~(p | o)) : 0;
+        for (int i = 0; i < count; ++i) {
+            TMove& m = list[i];
+            if (n >= SortN) {
+                m.Key = -Guess(m.P, m.O, SortD, -1000, 1000) * 64;
+                continue;
+            }
+            const TBits reply = B::Moves(m.P, m.O);
+            int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
+            if (PotW) key -= PotW * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            if (odd & B::Bit(m.Square)) key += 16;
+            if (B::Corners & B::Bit(m.Square)) key += 8;
+            m.Key = key;
+        }
+        for (int i = 1; i < count; ++i) {
+            const TMove m = list[i];
+            int j = i;
+            while (j > 0 && list[j - 1].Key < m.Key) {
+                list[j] = list[j - 1];
+                --j;
+            }
+            list[j] = m;
+        }
+    }
+
     int Deep(TBits p, TBits o, int alpha, int beta, int n)
     {
         ++S.Nodes;
@@ -359,33 +424,18 @@ private:
             }
         }
 
-        if (count > 1) {
-            const TBits odd = n <= 12 ? OddRegions(B::Playable & ~(p | o)) : 0;
-            for (int i = 0; i < count; ++i) {
-                TMove& m = list[i];
-                if (m.Square == found.Move) {
-                    m.Key = 1 << 30;
-                    continue;
+        // The table's move first: at a cut it saves ordering the others.
+        int first = 0;
+        if (found.Move != NoMove)
+            for (int i = 0; i < count; ++i)
+                if (list[i].Square == found.Move) {
+                    std::swap(list[0], list[i]);
+                    first = 1;
+                    break;
                 }
-                const TBits reply = B::Moves(m.P, m.O);
-                int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
-                if (odd & B::Bit(m.Square)) key += 16;
-                if (B::Corners & B::Bit(m.Square)) key += 8;
-                m.Key = key;
-            }
-            for (int i = 1; i < count; ++i) {
-                const TMove m = list[i];
-                int j = i;
-                while (j > 0 && list[j - 1].Key < m.Key) {
-                    list[j] = list[j - 1];
-                    --j;
-                }
-                list[j] = m;
-            }
-        }
-
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
+            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n);
             int v;
             if (i == 0) {
                 v = Child(list[i], alpha, beta, n);
