@@ -1,6 +1,8 @@
 #include "app/formboard.h"
 
 #include "about/aboutbox.h"
+#include "analysis/formreview.h"
+#include "analysis/gameanalysis.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
 #include "gamefile/formfileinfo.h"
@@ -248,6 +250,8 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
+    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&B)"));
+    connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
     connect(Mnu_CopyApplet, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
@@ -272,6 +276,12 @@ void TFormBoard::CreateMenus()
     MnuGuide = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
     MnuGuide->setCheckable(true);
     connect(MnuGuide, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
+    MnuAnalysis = Item(show, "MnuAnalysis", QStringLiteral("解析(&A)"));
+    MnuAnalysis->setCheckable(true);
+    MnuAnalysis->setShortcut(QKeySequence("Ctrl+K"));
+    connect(MnuAnalysis, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
+    MnuReview = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
+    connect(MnuReview, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
     MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
     MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
@@ -475,6 +485,15 @@ void TFormBoard::CreatePanels()
     LabelSolitaire->setAttribute(Qt::WA_TranslucentBackground);
     LabelSolitaire->hide();
 
+    // The analysis' status, in the board's empty bottom margin.
+    LabelAnalysis = new QLabel(client);
+    LabelAnalysis->setObjectName("LabelAnalysis");
+    LabelAnalysis->setFont(ProgramFont(ProportionalFace, 13));
+    LabelAnalysis->setAlignment(Qt::AlignCenter);
+    LabelAnalysis->setAttribute(Qt::WA_TranslucentBackground);
+    LabelAnalysis->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelAnalysis->hide();
+
     client->setFixedSize(465, 330);
 }
 
@@ -520,6 +539,8 @@ void TFormBoard::ReadSettings()
     SetGuideOption(Guide.Read(IniFile));
     Engine->SetBoardColor(BoardColor.Read(IniFile));
     AppletData = ReadAppletData(IniFile);
+    MnuAnalysis->setChecked(settings::Analysis.Read(IniFile));
+    AnalysisEmpties = settings::AnalysisEmpties.Read(IniFile);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -540,8 +561,8 @@ void TFormBoard::SetGuideOption(bool on)
 
 void TFormBoard::Redraw()
 {
-    Engine->SetImages(&ImageBoard, &ImageDisc);
-    Engine->Draw(ImageGameBoard->Canvas);
+    RefreshAnalysis();
+    DrawBoardImage();
     if (!EditMode) {
         for (int c = 0; c < 2; ++c)
             ScoreLabels[c]->setText(QString::number(Engine->DiscCount(c + 1)));
@@ -597,6 +618,7 @@ void TFormBoard::RebuildView()
             AddPassLine(line.Position);
     }
     SelectLine(LineCount() - 1);
+    AnalysisGameReplaced();
 }
 
 void TFormBoard::StartNewGame(int variant, int setup)
@@ -684,6 +706,10 @@ void TFormBoard::UpdateActions()
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
+    Mnu_CopyBoard->setEnabled(normal && Engine->GetVariant() == 0);
+    // Problem play keeps its answers to itself.
+    MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
+    MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);
     MnuApplet->setEnabled(appletOk);
     Mnu_CopyApplet->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/movelines.h"
+#include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "problems/answerworker.h"
+#include "settings/settings.h"
 #include "settings/appletsettings.h"
 
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,12 @@ class QButtonGroup;
 class QGroupBox;
 class QToolBar;
 class QToolButton;
-class TGameBoard;
 class TImageWidget;
+class TFormReview;
+namespace analysis {
+class TGameAnalysis;
+struct TBoardPosition;
+}
 
 // The main window: the board of the current game, the game's header fields and the move list.
 // It owns the engine that holds the current game. Every operation that replaces the game ends
@@ -78,6 +85,8 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
+    // The position shown as one board line (Standard board only).
+    void Mnu_CopyBoardClick();
 
     // Export.
     void MnuAppletClick();
@@ -115,7 +124,37 @@ public:
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
     void StopAnswerAndWait();
 
+    // Exact analysis: the scores of every move on the board's squares, and the review of the
+    // game's endgame in a window of its own.
+    void MnuAnalysisClick();
+    void MnuReviewClick();
+    bool AnalysisOn() const;
+    int GetAnalysisEmpties() const { return AnalysisEmpties; }
+    void SetAnalysisEmpties(int empties);
+    // The marks drawn on the board now.
+    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
+    // The analysis of the game, made on first use; nullptr before.
+    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.get(); }
+    analysis::TGameAnalysis& UseAnalysis();
+    // Shows position n of the record with its move list line, as a click on that line does.
+    void ShowPositionOfRecord(int n);
+    TFormReview* GetFormReview() const { return FormReview; }
+
 private:
+    // Takes what the analysis' worker found; the worker asks for it with a queued call.
+    Q_INVOKABLE void DrainAnalysis();
+    // Tells the analysis which position is on show and updates its status line.
+    void RefreshAnalysis();
+    bool AnalysisVisible() const;
+    void ShowAnalysisStatus();
+    void DrawBoardImage();
+    // The game was replaced, or problem play began or ended.
+    void AnalysisGameReplaced();
+    void AnalysisModeChanged();
+    std::unique_ptr<analysis::TGameAnalysis> Analysis;
+    TFormReview* FormReview = nullptr;
+    int AnalysisEmpties = settings::AnalysisEmpties.Default;
+
     // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnswerSteps();
     void ApplyAnswerStep(const TAnswerWorker::TStep& step);
@@ -186,6 +225,7 @@ public:
     QLabel* ShapeTurn = nullptr;
     QListWidget* ListMoves = nullptr;
     QLabel* LabelSolitaire = nullptr;
+    QLabel* LabelAnalysis = nullptr;
     QGroupBox* RGColor = nullptr;
     QGroupBox* RGTurn = nullptr;
     QButtonGroup* RGColorItems = nullptr;
@@ -211,12 +251,15 @@ public:
     QAction* MnuBitMap = nullptr;
     QAction* Mnu_Copy = nullptr;
     QAction* Mnu_Paste = nullptr;
+    QAction* Mnu_CopyBoard = nullptr;
     QAction* Mnu_CopyApplet = nullptr;
     QAction* Mnu_EditBoard = nullptr;
     QAction* MnuGuide = nullptr;
     QAction* MnuShowFileInfo = nullptr;
     QAction* MnuDatabase = nullptr;
     QAction* MnuSolitare = nullptr;
+    QAction* MnuAnalysis = nullptr;
+    QAction* MnuReview = nullptr;
     QAction* MnuOption = nullptr;
     QAction* Mnu_SetTop = nullptr;
     QAction* Mnu_ReadHelp = nullptr;

@@ -83,3 +83,13 @@ std::string FormatBoardText(const TBoardText& board)
     line += ';';
     return line;
 }
+
+TBoardText BoardTextAt(const TGameBoard& engine, int n)
+{
+    TBoardText board;
+    board.Variant = engine.GetVariant();
+    const int w = engine.GetWidth();
+    for (int s = 0; s < w * engine.GetHeight(); ++s) board.Cells[s] = engine.CellAt(n, s % w, s / w);
+    board.SideToMove = engine.SideToMoveAt(n);
+    return board;
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class TGameBoard;
+
 // Positions as one line of text, the way endgame suites and other programs exchange them.
 //
 // The board's cells row by row from the top-left (a1 b1 ... then a2 ...): 'X' black, 'O' white,
@@ -24,3 +26,6 @@ bool ParseBoardText(std::string_view text, TBoardText& out);
 
 // The OBF line of a position: the cells, a blank, the side to move and ';'.
 std::string FormatBoardText(const TBoardText& board);
+
+// Position n of the engine's record as a board line's content, side to move included.
+TBoardText BoardTextAt(const TGameBoard& engine, int n);

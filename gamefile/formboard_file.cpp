@@ -151,6 +151,8 @@ void TFormBoard::SaveAtClose()
     settings::AutoSaveData.Write(IniFile, AutoSave);
     settings::Guide.Write(IniFile, Engine->GetGuide());
     settings::BoardColor.Write(IniFile, Engine->GetBoardColor());
+    settings::Analysis.Write(IniFile, AnalysisOn());
+    settings::AnalysisEmpties.Write(IniFile, AnalysisEmpties);
     settings::LoadDir.Write(IniFile, LoadDir);
     settings::SaveDir.Write(IniFile, SaveDir);
     settings::AplDir.Write(IniFile, AplDir);

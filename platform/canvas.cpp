@@ -155,7 +155,9 @@ void TCanvas::TextOut(int x, int y, const QString& text, TextAlign align)
     p.setPen(QColor(ColorRefToRgb(TextColor)));
     const QFontMetrics fm(font);
     const int left = x - fm.horizontalAdvance(text) / 2;
-    const int baseline = align == TextAlign::BottomCenter ? y - fm.descent() : y + fm.ascent();
+    const int baseline = align == TextAlign::BottomCenter ? y - fm.descent()
+                         : align == TextAlign::TopCenter  ? y + fm.ascent()
+                                                          : y + (fm.capHeight() + 1) / 2;
     p.drawText(left, baseline, text);
 }
 

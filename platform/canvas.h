@@ -17,7 +17,10 @@
 class TCanvas {
 public:
     enum class RasterOp { Copy, And, Xor };
-    enum class TextAlign { BottomCenter, TopCenter };
+    // BottomCenter and TopCenter: (x, y) is the middle of the text box's bottom or top edge.
+    // Middle: (x, y) is the middle of the text's capital height on its baseline's left-right
+    // centre, so digits and signs sit centred on the point.
+    enum class TextAlign { BottomCenter, TopCenter, Middle };
 
     TCanvas() = default;
     TCanvas(int width, int height);

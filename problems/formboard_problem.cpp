@@ -104,6 +104,7 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
     PlaceTaskLine();
     LabelSolitaire->show();
     LabelSolitaire->raise();
+    AnalysisModeChanged();
 }
 
 void TFormBoard::PlaceTaskLine()

@@ -2,11 +2,13 @@
 
 #include "platform/profile.h"
 
+#include <algorithm>
+
 namespace settings {
 
 int IntSetting::Read(const std::string& iniFile) const
 {
-    return profile::ReadInteger(iniFile, Section, Key, Default);
+    return std::clamp(profile::ReadInteger(iniFile, Section, Key, Default), Min, Max);
 }
 
 bool IntSetting::Write(const std::string& iniFile, int value) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,11 @@
 // at once (see platform/profile.h); a write that fails is ignored by the callers that say so.
 namespace settings {
 
-// An integer, written as decimal text.
+// An integer, written as decimal text; a value read outside Min .. Max is taken as the nearer end.
 struct IntSetting {
     std::string_view Section, Key;
     int Default;
+    int Min = INT_MIN, Max = INT_MAX;
     int Read(const std::string& iniFile) const;
     bool Write(const std::string& iniFile, int value) const;
 };
@@ -37,6 +39,12 @@ struct TextSetting {
 inline constexpr FlagSetting AutoSaveData{"Option", "AutoSaveData", true};
 inline constexpr FlagSetting Guide{"Option", "Guide", true};
 inline constexpr IntSetting BoardColor{"Option", "BoardColor", 16750848};
+// The exact analysis: on or off, the most empty squares it solves, the solver's table in
+// megabytes and its threads (0: every core).
+inline constexpr FlagSetting Analysis{"Option", "Analysis", false};
+inline constexpr IntSetting AnalysisEmpties{"Option", "AnalysisEmpties", 22, 1, 30};
+inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256};
+inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
 
 // Folders of the file dialogs; their default is the program's folder.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};
