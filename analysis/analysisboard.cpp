@@ -8,6 +8,7 @@ namespace analysis {
 namespace {
 
 constexpr int Side8 = 8;
+constexpr int Side10 = 10;
 
 exact::TPosition8 Position8(const TBoardPosition& position)
 {
@@ -18,6 +19,22 @@ exact::TPosition8 Position8(const TBoardPosition& position)
             p.Mover |= uint64_t{1} << s;
         else if (cell == 3 - position.Side)
             p.Opponent |= uint64_t{1} << s;
+    }
+    return p;
+}
+
+// The 10 x 10 solver numbers its squares y * 10 + x, as the Perfect and Octo boards do; it
+// drops whatever lies on a removed Octo cell (the engine keeps those at -1 anyway).
+exact::TPosition10 Position10(const TBoardPosition& position)
+{
+    exact::TPosition10 p;
+    p.Board = position.Variant == 2 ? exact::TBoard10::Octo : exact::TBoard10::Perfect;
+    for (int s = 0; s < Side10 * Side10; ++s) {
+        const int32_t cell = position.Cells[s];
+        if (cell == position.Side)
+            p.Mover.Add(s);
+        else if (cell == 3 - position.Side)
+            p.Opponent.Add(s);
     }
     return p;
 }
@@ -36,7 +53,7 @@ TBoardPosition PositionAt(const TGameBoard& engine, int n)
 
 bool Solvable(int variant)
 {
-    return variant == 0;
+    return variant >= 0 && variant <= 2;
 }
 
 int EmptiesOf(const TBoardPosition& position)
@@ -61,6 +78,7 @@ exact::TSolveResult SolveAllMoves(exact::TExactSolver& solver, const TBoardPosit
                                   const std::function<void(const exact::TMoveScore&)>& onMove)
 {
     // The 8 x 8 solver numbers its squares y * 8 + x, as the Standard board does.
+    if (position.Variant != 0) return solver.SolveAll(Position10(position), rule, onMove);
     return solver.SolveAll(Position8(position), rule, onMove);
 }
 

@@ -68,6 +68,15 @@ void TFormBoard::SetAnalysisEmpties(int empties)
     if (FormReview && FormReview->isVisible()) FormReview->StartReview();
 }
 
+void TFormBoard::SetAnalysisEmpties10(int empties)
+{
+    empties = std::clamp(empties, settings::AnalysisEmpties10.Min, settings::AnalysisEmpties10.Max);
+    if (empties == AnalysisEmpties10) return;
+    AnalysisEmpties10 = empties;
+    Redraw();
+    if (FormReview && FormReview->isVisible()) FormReview->StartReview();
+}
+
 void TFormBoard::RefreshAnalysis()
 {
     const QRect board = ImageGameBoard->geometry();
@@ -82,7 +91,7 @@ void TFormBoard::RefreshAnalysis()
     const analysis::TBoardPosition position =
         analysis::PositionAt(*Engine, Engine->GetCurrent());
     const bool wanted = analysis::Solvable(position.Variant) &&
-                        analysis::EmptiesOf(position) <= AnalysisEmpties;
+                        analysis::EmptiesOf(position) <= AnalysisEmptiesOf(position.Variant);
     if (wanted)
         UseAnalysis().Show(position);
     else if (Analysis)
@@ -98,8 +107,9 @@ void TFormBoard::ShowAnalysisStatus()
     const analysis::TPositionScores* scores = Analysis ? Analysis->Shown() : nullptr;
     if (!analysis::Solvable(position.Variant)) {
         text = QStringLiteral("解析はスタンダード盤のみ");
-    } else if (analysis::EmptiesOf(position) > AnalysisEmpties) {
-        text = QStringLiteral("空きが%1を超えるため解析しません").arg(AnalysisEmpties);
+    } else if (const int limit = AnalysisEmptiesOf(position.Variant);
+               analysis::EmptiesOf(position) > limit) {
+        text = QStringLiteral("空きが%1を超えるため解析しません").arg(limit);
     } else if (!scores) {
         text.clear();
     } else if (!scores->Complete) {
