@@ -278,6 +278,8 @@ struct TBoard {
     static constexpr TBits Playable = IsOcto ? OctoSquares : PerfectSquares;
     static constexpr int Total = IsOcto ? 88 : 100;
     static constexpr int TableTag = IsOcto ? 2 : 1; // beside the 8 x 8 board's entries
+    // Null-window nodes above this many empties share their moves with idle threads.
+    static constexpr int SplitMin = 14;
 
     static constexpr TBits Bit(int sq) { return One << sq; }
     static int Count(TBits b) { return board10::Count(b); }

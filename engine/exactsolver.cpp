@@ -11,8 +11,6 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
-#include <cstdio>
-#include <cstdlib>
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others wait
 // in a pool made with the solver. Every search below the root is a job (a position and a window)
@@ -21,8 +19,8 @@
 // answer does not depend on which thread that was. Among equally good moves the lowest square
 // (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
 //
-// The root is written once for every board type; a job carries its position in 128 bits, wide
-// enough for the 10 x 10 boards, and the search entry of the board it belongs to.
+// The root is written once for every board type; the search entry of the board a search belongs
+// to takes its position in 128 bits, wide enough for the 10 x 10 boards.
 namespace exact {
 
 using detail::TBoard8;
@@ -134,6 +132,10 @@ struct TExactSolver::TImpl {
     TSolveResult SolveAll(typename B::TBits p, typename B::TBits o, TCountRule rule,
                           const std::function<void(const TMoveScore&)>& onMove);
     void Helper(int id);
+    // empties: the root's; the board's searches split above splitMin empties.
+    void Engage(int empties, int splitMin);
+    void Release();
+    bool Engaged = false;
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
@@ -141,7 +143,8 @@ struct TExactSolver::TImpl {
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
-    std::atomic<int> JobDone{0};
+    std::atomic<int> JobRunning{0};
+    detail::TSplitBoard Splits;
     std::vector<std::unique_ptr<TThreadState>> States; // [0] is the caller's
     std::vector<std::thread> Helpers;
 
@@ -150,12 +153,8 @@ struct TExactSolver::TImpl {
     uint64_t JobSerial = 0;
     bool Quit = false;
     int Busy = 0;
-    TWideBits JobP = 0, JobO = 0;
-    int JobAlpha = 0, JobBeta = 0;
     TWideSearchEntry Entry = nullptr;
     int MaxScore = 64; // the board's squares: no score lies beyond
-    bool ResultSet = false;
-    int ResultValue = 0;
 
     std::function<void(const TProgress&)> Progress;
     TProgress Current;
@@ -177,7 +176,7 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
         auto s = std::make_unique<TThreadState>();
         s->Table = &Table;
         s->Stop = &Stop;
-        s->JobDone = &JobDone;
+        s->Splits = &Splits;
         s->Id = i;
         States.push_back(std::move(s));
     }
@@ -200,55 +199,85 @@ void TExactSolver::TImpl::Helper(int id)
 {
     TThreadState& s = *States[id];
     uint64_t seen = 0;
-    std::unique_lock lock(Mutex);
     for (;;) {
-        Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
-        if (Quit) return;
-        seen = JobSerial;
-        const TWideBits p = JobP, o = JobO;
-        const int alpha = JobAlpha, beta = JobBeta;
-        const TWideSearchEntry entry = Entry;
-        lock.unlock();
-        s.Aborted = false;
-        const int v = entry(s, p, o, alpha, beta);
-        lock.lock();
-        if (!s.Aborted && JobDone.exchange(1) == 0) {
-            ResultSet = true;
-            ResultValue = v;
+        {
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
+            if (Quit) return;
+            seen = JobSerial;
         }
+        // Waits for a split to help with while the job runs.
+        Splits.IdleHelpers.fetch_add(1);
+        unsigned spins = 0;
+        while (JobRunning.load(std::memory_order_acquire) != 0) {
+            detail::TSplit* split = nullptr;
+            if (Splits.Available.load(std::memory_order_acquire) > 0) {
+                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
+                }
+                int most = -1;
+                for (int i = 0; i < Splits.OpenCount; ++i) {
+                    detail::TSplit* c = Splits.Open[i];
+                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
+                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
+                        most = c->Empties;
+                        split = c;
+                    }
+                }
+                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
+                Splits.Lock.store(0, std::memory_order_release);
+            }
+            if (!split) {
+                // Splits come and go in microseconds; give the core away only now and then.
+                if (++spins % 256 == 0) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+                continue;
+            }
+            Splits.IdleHelpers.fetch_sub(1);
+            split->Help(s, *split);
+            Splits.IdleHelpers.fetch_add(1);
+        }
+        Splits.IdleHelpers.fetch_sub(1);
+        s.PublishedNodes.store(s.Nodes, std::memory_order_relaxed);
+        std::lock_guard lock(Mutex);
         if (--Busy == 0) Idle.notify_all();
     }
+}
+
+// The helpers wait for splits from here to Release; only positions with enough empties make
+// any, so smaller ones leave the helpers asleep.
+void TExactSolver::TImpl::Engage(int empties, int splitMin)
+{
+    if (ThreadCount == 1 || empties <= splitMin) return;
+    {
+        std::lock_guard lock(Mutex);
+        Busy = ThreadCount - 1;
+        JobRunning.store(1);
+        ++JobSerial;
+    }
+    Wake.notify_all();
+    Engaged = true;
+}
+
+void TExactSolver::TImpl::Release()
+{
+    if (!Engaged) return;
+    Engaged = false;
+    JobRunning.store(0);
+    std::unique_lock lock(Mutex);
+    Idle.wait(lock, [&] { return Busy == 0; });
 }
 
 bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int& value)
 {
     if (Stop.load() != 0) return false;
-    JobDone.store(0);
-    ResultSet = false;
-    if (ThreadCount > 1) {
-        {
-            std::lock_guard lock(Mutex);
-            JobP = p;
-            JobO = o;
-            JobAlpha = alpha;
-            JobBeta = beta;
-            Busy = ThreadCount - 1;
-            ++JobSerial;
-        }
-        Wake.notify_all();
-    }
     TThreadState& s = *States[0];
     s.Aborted = false;
+    s.Current = nullptr;
     const int v = Entry(s, p, o, alpha, beta);
-    std::unique_lock lock(Mutex);
-    if (!s.Aborted && JobDone.exchange(1) == 0) {
-        ResultSet = true;
-        ResultValue = v;
-    }
-    JobDone.store(1);
-    Idle.wait(lock, [&] { return Busy == 0; });
-    if (!ResultSet) return false;
-    value = std::clamp(ResultValue, -MaxScore, MaxScore);
+    if (s.Aborted) return false;
+    value = std::clamp(v, -MaxScore, MaxScore);
     return true;
 }
 
@@ -315,6 +344,7 @@ void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int max
 
 void TExactSolver::TImpl::End(TSolveResult& result)
 {
+    Release();
     uint64_t n = 0;
     for (auto& s : States) n += s->Nodes;
     result.Nodes = n;
@@ -340,6 +370,7 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
@@ -391,6 +422,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);

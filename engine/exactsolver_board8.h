@@ -4,6 +4,7 @@
 // type supplies). Internal linkage throughout, like endgame_bits.h whose flips it uses, so that
 // the BMI2 build of the search never shares a function body with the plain one.
 #include "engine/endgame_bits.h"
+#include "engine/exactsolver_core.h"
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ struct TBoard8 {
     static constexpr int Squares = 64;
     static constexpr TBits Playable = ~TBits{0};
     static constexpr int Total = 64;
+    static constexpr int SplitMin = SplitMin8;
 
     static constexpr TBits Bit(int sq) { return TBits{1} << sq; }
     static int Count(TBits b) { return endgame::bits::Count(b); }

@@ -26,10 +26,43 @@ struct TTable {
     uint8_t Generation = 1;
 };
 
+struct TThreadState;
+
+// Null-window nodes of the 8 x 8 search with more than this many empties share their moves with
+// idle threads once the first move has been searched.
+constexpr int SplitMin8 = 14;
+
+// A node whose remaining moves the idle threads may take (young brothers wait: its first move has
+// been searched without a cutoff). The owner's thread made it on its stack and waits until every
+// helper has left it. Only null-window nodes split, so every move is asked the same window.
+struct TSplit {
+    TSplit* Parent = nullptr;      // the split the owner was working under
+    std::atomic<int> Cut{0};       // a move reached beta: the others need not finish
+    std::atomic<int> Next{0};      // the next move to hand out
+    std::atomic<int> Working{0};   // helpers inside
+    std::atomic<int> BestPacked{0}; // (best value + 128) * 256 + move
+    int Count = 0, Alpha = 0, Beta = 0, Empties = 0;
+    const void* Moves = nullptr; // the owner's move list, in the search's own type
+    // Searches moves of the split on a helper's thread until none is left (the search build and
+    // board type of the owner).
+    void (*Help)(TThreadState& state, TSplit& split) = nullptr;
+};
+
+// Splits open for helpers, and how many helpers wait for work.
+struct TSplitBoard {
+    static constexpr int Capacity = 512;
+    std::atomic<int> Lock{0};
+    TSplit* Open[Capacity] = {};
+    int OpenCount = 0;              // under Lock
+    std::atomic<int> Available{0};  // OpenCount, read without the lock
+    std::atomic<int> IdleHelpers{0};
+};
+
 struct TThreadState {
     TTable* Table = nullptr;
+    TSplitBoard* Splits = nullptr;
+    TSplit* Current = nullptr;                  // the split this thread works under
     const std::atomic<int>* Stop = nullptr;    // the caller's stop request
-    const std::atomic<int>* JobDone = nullptr; // another thread finished the job
     bool Standard = true;                      // counting rule: empties to the winner
     int Id = 0;                                // 0 for the caller's thread
     uint64_t Nodes = 0;
@@ -45,7 +78,8 @@ struct TThreadState {
 // handled), fail-soft in (alpha, beta). With state.Aborted set the value means nothing.
 using TSearchEntry = int (*)(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta);
 
-// The builds: the plain one, and the one with POPCNT, BMI and BMI2 (null where not made).
+// The builds: the plain one, and the one with POPCNT, BMI and BMI2 (null where not made). The
+// entry runs on the caller's thread; helpers meet the search through its splits.
 int PlainSearch(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta);
 extern const TSearchEntry Bmi2Search;
 

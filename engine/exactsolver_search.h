@@ -20,22 +20,31 @@
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace exact::detail {
 namespace {
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 template <class B> class TSearch {
 public:
     using TBits = typename B::TBits;
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
-    static inline int ShallowMax = getenv("SM") ? atoi(getenv("SM")) : 6;
-    static inline int EtcMin = getenv("ETC") ? atoi(getenv("ETC")) : 10;
-    static inline int PotW = getenv("POT") ? atoi(getenv("POT")) : 0;
-    static inline int SortN = getenv("SN") ? atoi(getenv("SN")) : 99;
-    static inline int SortD = getenv("SD") ? atoi(getenv("SD")) : 1;
-    static inline int ParN = getenv("PAR") ? atoi(getenv("PAR")) : 12;
+    static constexpr int ShallowMax = 6;
+    static constexpr int EtcMin = 10;
+    // Nodes with this many empties order their moves by a shallow search of mobility and
+    // corners, SortDepth moves deep, instead of the opponent's replies alone.
+    static constexpr int SortMin = 15;
+    static constexpr int SortDepth = 2;
+    // The parity of the regions orders moves up to this many empties.
+    static constexpr int ParityMax = 12;
+    static constexpr int SplitMin = B::SplitMin;
     static constexpr int NoMove = 255;
 
     explicit TSearch(TThreadState& state) : S(state) {}
@@ -302,8 +311,14 @@ private:
             S.PublishedNodes.store(S.Nodes, std::memory_order_relaxed);
             if (S.Poll) S.Poll(S.PollArgument);
         }
-        return S.Stop->load(std::memory_order_relaxed) != 0 ||
-               (S.JobDone && S.JobDone->load(std::memory_order_relaxed) != 0);
+        return S.Stop->load(std::memory_order_relaxed) != 0 || CutAbove(S.Current);
+    }
+
+    static bool CutAbove(const TSplit* split)
+    {
+        for (; split; split = split->Parent)
+            if (split->Cut.load(std::memory_order_relaxed) != 0) return true;
+        return false;
     }
 
     struct TMove {
@@ -349,20 +364,118 @@ private:
         return best;
     }
 
+    // ------------------------------------------------------------------------------------------
+    // Threads
+
+    static constexpr int PackOffset = 128;
+    static int Pack(int value, int move) { return (value + PackOffset) * 256 + move; }
+
+    // Takes moves of the split and searches them until none is left, a move reaches beta, or
+    // the search is given up.
+    void Work(TSplit& split)
+    {
+        const TMove* list = static_cast<const TMove*>(split.Moves);
+        for (;;) {
+            if (split.Cut.load(std::memory_order_relaxed) != 0) return;
+            const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= split.Count) return;
+            const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
+            if (S.Aborted) return;
+            const int packed = Pack(v, list[i].Square);
+            int seen = split.BestPacked.load(std::memory_order_relaxed);
+            while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
+            }
+            if (v >= split.Beta) {
+                split.Cut.store(1);
+                return;
+            }
+        }
+    }
+
+    static void Help(TThreadState& state, TSplit& split)
+    {
+        TSearch search(state);
+        state.Current = &split;
+        state.Aborted = false;
+        search.Work(split);
+        state.Current = nullptr;
+        state.Aborted = false;
+        split.Working.fetch_sub(1, std::memory_order_release);
+    }
+
+    static void LockBoard(TSplitBoard& board)
+    {
+        while (board.Lock.exchange(1, std::memory_order_acquire) != 0) Pause();
+    }
+    static void UnlockBoard(TSplitBoard& board) { board.Lock.store(0, std::memory_order_release); }
+
+    // Moves from..count-1 of the list with every idle thread; best and bestMove as the loop
+    // would leave them.
+    void SplitSearch(TMove* list, int from, int count, int alpha, int beta, int n, int& best,
+                     int& bestMove)
+    {
+        TSplitBoard& board = *S.Splits;
+        TSplit split;
+        split.Parent = S.Current;
+        split.Next.store(from, std::memory_order_relaxed);
+        split.Count = count;
+        split.Alpha = alpha;
+        split.Beta = beta;
+        split.Empties = n;
+        split.Moves = list;
+        split.Help = &TSearch::Help;
+        split.BestPacked.store(Pack(best, bestMove), std::memory_order_relaxed);
+        LockBoard(board);
+        const bool open = board.OpenCount < TSplitBoard::Capacity;
+        if (open) {
+            board.Open[board.OpenCount++] = &split;
+            board.Available.store(board.OpenCount, std::memory_order_release);
+        }
+        UnlockBoard(board);
+
+        S.Current = &split;
+        Work(split);
+        S.Current = split.Parent;
+
+        if (open) {
+            LockBoard(board);
+            for (int i = 0; i < board.OpenCount; ++i)
+                if (board.Open[i] == &split) {
+                    board.Open[i] = board.Open[--board.OpenCount];
+                    break;
+                }
+            board.Available.store(board.OpenCount, std::memory_order_release);
+            UnlockBoard(board);
+        }
+        while (split.Working.load(std::memory_order_acquire) != 0) {
+            Pause();
+            if (S.Poll && --S.PollCountdown <= 0) {
+                S.PollCountdown = 2048;
+                S.Poll(S.PollArgument);
+            }
+        }
+        // Given up only because a move of this split reached beta: the split's answer stands.
+        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        const int packed = split.BestPacked.load(std::memory_order_acquire);
+        best = packed / 256 - PackOffset;
+        bestMove = packed % 256;
+    }
+
     // Fastest first: the moves that leave the opponent the fewest replies (corners counted
     // twice), then parity and corners.
     void Order(TMove* list, int count, TBits p, TBits o, int n)
     {
-        const TBits odd = n <= ParN ? OddRegions(B::Playable & ~(p | o)) : 0;
+        const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
         for (int i = 0; i < count; ++i) {
             TMove& m = list[i];
-            if (n >= SortN) {
-                m.Key = -Guess(m.P, m.O, SortD, -1000, 1000) * 64;
+            if (n >= SortMin) {
+                m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
                 continue;
             }
             const TBits reply = B::Moves(m.P, m.O);
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
-            if (PotW) key -= PotW * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            // Few empty squares next to the mover's discs: few replies later on too.
+            key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
             if (odd & B::Bit(m.Square)) key += 16;
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;
@@ -436,6 +549,12 @@ private:
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
             if (i == first && count - first > 1) Order(list + first, count - first, p, o, n);
+            if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
+                S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+                SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
+                if (S.Aborted) return 0;
+                break;
+            }
             int v;
             if (i == 0) {
                 v = Child(list[i], alpha, beta, n);

@@ -21,8 +21,10 @@ using exact::plain::TCells;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int MostEmpties = 9;
+constexpr int ThreadEmpties = 15;
 #else
 constexpr int MostEmpties = 11;
+constexpr int ThreadEmpties = 15;
 #endif
 
 std::string Diagram(const TCells& c)
@@ -90,11 +92,12 @@ TEST(ExactSolver10, EveryMoveAgreesWithThePlainAlphaBeta)
 
 TEST(ExactSolver10, ThreadsGiveTheAnswersOfOneThread)
 {
+    // Enough empties that the search shares its nodes with the other threads.
     TExactSolver one(16, 1), many(16, 4);
     std::mt19937 random(4);
     for (int variant = 1; variant <= 2; ++variant)
-        for (int round = 0; round < 3; ++round) {
-            const TCells cells = exact10::RandomGamePosition(variant, MostEmpties + 2, random);
+        for (int round = 0; round < 2; ++round) {
+            const TCells cells = exact10::RandomGamePosition(variant, ThreadEmpties, random);
             const exact::TPosition10 position = exact10::PositionOf(cells);
             const TSolveResult a = one.SolveAll(position, TCountRule::Standard);
             const TSolveResult b = many.SolveAll(position, TCountRule::Standard);

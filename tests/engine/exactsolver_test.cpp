@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/endgame_solver.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <random>
 #include <string>
@@ -25,11 +28,26 @@ using exact::TPosition8;
 using exact::TRootKind;
 using exact::TSolveResult;
 
+// Every move of the solved positions up to this many empties (the sweep script takes them all);
+// under the sanitizers' slower code fewer.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int SolvedEmptiesLimit = 14;
+constexpr int SolvedEmptiesLimit = 12;
 #else
-constexpr int SolvedEmptiesLimit = 20;
+constexpr int SolvedEmptiesLimit = 14;
 #endif
+
+bool FullSweep()
+{
+    const char* sweep = std::getenv("VELMORA_SOLVER_SWEEP");
+    return sweep && std::string(sweep) == "full";
+}
+
+const std::vector<endgame_positions::TPosition>& Solved()
+{
+    static const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    return positions;
+}
 
 TPosition8 PositionOf(const endgame_cases::TCells& cells, int colour)
 {
@@ -172,25 +190,85 @@ std::vector<TPosition8> RandomCases(unsigned seed, int empties, int count)
 TEST(ExactSolverTest, AgreesWithThePlainSolverOnRandomPositionsUnderBothRules)
 {
     TExactSolver solver(4, 1);
-    for (int empties = 1; empties <= 11; ++empties)
-        for (const TPosition8& pos : RandomCases(7, empties, empties <= 8 ? 30 : 6))
+    const int most = FullSweep() ? 13 : 11;
+    for (int empties = 1; empties <= most; ++empties)
+        for (const TPosition8& pos : RandomCases(7, empties, empties <= 8 ? 30 : FullSweep() ? 40 : 6))
             for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
                 ExpectAgreesWithPlain(solver, pos, rule);
                 if (HasFailure()) return;
             }
 }
 
+// The plain instruction set's build gives what the BMI2 build gives (where both are made).
+TEST(ExactSolverTest, PlainBuildAgreesWithThePlainSolver)
+{
+    endgame::solver::AllowBmi2Build(false);
+    TExactSolver solver(4, 2);
+    for (int empties = 6; empties <= 10; ++empties)
+        for (const TPosition8& pos : RandomCases(11, empties, 6))
+            for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone})
+                ExpectAgreesWithPlain(solver, pos, rule);
+    endgame::solver::AllowBmi2Build(true);
+}
+
+// Rules apart: a full board, a game over with squares left, a pass at the root.
+TEST(ExactSolverTest, RootsWithoutMovesUnderBothRules)
+{
+    struct TRootCase {
+        const char* Board; // X to move
+        TRootKind Kind;
+        int Standard, EmptyNone;
+    };
+    const TRootCase cases[] = {
+        // Full board: 40 against 24.
+        {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOOOOOOOOOOOOOOOOOOOOOO", TRootKind::GameOver,
+         16, 16},
+        // Only X's discs and two empty squares: over, the winner takes the empties by the
+        // standard rule.
+        {"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX--", TRootKind::GameOver,
+         64, 62},
+        // Only O's discs and one square: a loss by everything.
+        {"OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::GameOver,
+         -64, -63},
+        // X cannot move; O takes a1 (and X's only disc), and the game ends with h8 empty.
+        {"-XOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::Pass,
+         -64, -63},
+    };
+    TExactSolver solver(1, 1);
+    for (const TRootCase& c : cases) {
+        TPosition8 pos;
+        for (int i = 0; i < 64; ++i) {
+            if (c.Board[i] == 'X') pos.Mover |= uint64_t{1} << i;
+            if (c.Board[i] == 'O') pos.Opponent |= uint64_t{1} << i;
+        }
+        for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
+            const int want = rule == TCountRule::Standard ? c.Standard : c.EmptyNone;
+            const TPlain plain(rule);
+            ASSERT_EQ(plain.Exact(pos.Mover, pos.Opponent), want) << c.Board;
+            for (const TSolveResult& r : {solver.SolveBest(pos, rule), solver.SolveAll(pos, rule)}) {
+                EXPECT_TRUE(r.Complete) << c.Board;
+                EXPECT_EQ(r.Kind, c.Kind) << c.Board;
+                EXPECT_EQ(r.Score, want) << c.Board;
+                EXPECT_EQ(r.BestMove, -1) << c.Board;
+                EXPECT_TRUE(r.Moves.empty()) << c.Board;
+            }
+        }
+    }
+}
+
 TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
 {
-    const auto positions =
-        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    const auto& positions = Solved();
     ASSERT_GT(positions.size(), 150u);
     TExactSolver solver(16);
     int solved = 0;
+    const int limit = FullSweep() ? 20 : SolvedEmptiesLimit;
     for (const auto& p : positions) {
-        if (p.Empties > SolvedEmptiesLimit) continue;
+        if (p.Empties > limit) continue;
         const TPosition8 pos = PositionOf(p.Cells, p.Colour);
-        const TSolveResult all = solver.SolveAll(pos, TCountRule::EmptyNone);
+        std::vector<exact::TMoveScore> proven;
+        const TSolveResult all = solver.SolveAll(pos, TCountRule::EmptyNone,
+                                                 [&](const exact::TMoveScore& m) { proven.push_back(m); });
         ASSERT_TRUE(all.Complete) << p.Id;
         std::vector<exact::TMoveScore> want;
         for (const auto& [sq, score] : p.MoveScores) want.push_back({sq, score});
@@ -198,12 +276,110 @@ TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
             return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
         });
         EXPECT_EQ(Listed(all.Moves), Listed(want)) << p.Id;
+        EXPECT_EQ(proven.size(), want.size()) << p.Id;
         const TSolveResult best = solver.SolveBest(pos, TCountRule::EmptyNone);
         EXPECT_EQ(best.Score, p.BestScore) << p.Id;
         EXPECT_EQ(best.BestMove, want.front().Square) << p.Id;
+        EXPECT_GT(best.Nodes, 0u) << p.Id;
         ++solved;
     }
     EXPECT_GT(solved, 100);
+}
+
+// One thread and many agree on every score and on the move chosen among equals; ties are common
+// in the solved positions (several moves of the best score). Threads share the work only in
+// positions with more than 14 empties.
+TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
+{
+    TExactSolver one(16, 1), many(16, 6);
+    int ties = 0, index = 0;
+    for (const auto& p : Solved()) {
+        if (p.Empties != 16 && p.Empties != 12) continue;
+        if (!FullSweep() && ++index % 5 != 0) continue;
+        const TPosition8 pos = PositionOf(p.Cells, p.Colour);
+        for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
+            const TSolveResult a = one.SolveAll(pos, rule), b = many.SolveAll(pos, rule);
+            EXPECT_EQ(Listed(a.Moves), Listed(b.Moves)) << p.Id;
+            const TSolveResult c = one.SolveBest(pos, rule), d = many.SolveBest(pos, rule);
+            EXPECT_EQ(c.BestMove, d.BestMove) << p.Id;
+            EXPECT_EQ(c.Score, d.Score) << p.Id;
+            EXPECT_EQ(c.BestMove, a.BestMove) << p.Id;
+            ties += a.Moves.size() > 1 && a.Moves[1].Score == a.Moves[0].Score;
+        }
+    }
+    EXPECT_GT(ties, 3);
+}
+
+// A table of one bucket: every entry is overwritten all the time, the scores stay exact.
+TEST(ExactSolverTest, TinyTableStaysExact)
+{
+    TExactSolver tiny(0, 3);
+    for (const TPosition8& pos : RandomCases(3, 10, 8))
+        for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone})
+            ExpectAgreesWithPlain(tiny, pos, rule);
+    int checked = 0;
+    for (const auto& p : Solved()) {
+        if (p.Empties != 12 || ++checked > 10) continue;
+        const TSolveResult r = tiny.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone);
+        EXPECT_EQ(r.Score, p.BestScore) << p.Id;
+    }
+}
+
+// A position the solver needs seconds for: 26 empties from a real game.
+TPosition8 LongPosition()
+{
+    const auto& positions = Solved();
+    const auto it = std::find_if(positions.begin(), positions.end(),
+                                 [](const auto& p) { return p.Empties == 20; });
+    TPosition8 pos = PositionOf(it->Cells, it->Colour);
+    // Six squares emptied again (not a position of play, but as hard as one).
+    const uint64_t taken = 0x0000240000240000 & (pos.Mover | pos.Opponent);
+    pos.Mover &= ~taken;
+    pos.Opponent &= ~taken;
+    return pos;
+}
+
+TEST(ExactSolverTest, StopFromAnotherThreadEndsTheSearch)
+{
+    TExactSolver solver(16, 2);
+    std::atomic<int> reports{0};
+    solver.SetProgress([&](const exact::TProgress& p) {
+        EXPECT_GT(p.MovesTotal, 0);
+        EXPECT_LE(p.MovesDone, p.MovesTotal);
+        ++reports;
+    });
+    const TPosition8 pos = LongPosition();
+    std::thread stopper([&] {
+        // Stop once the search has reported progress, so that it is stopped while it runs.
+        while (reports.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        solver.RequestStop();
+    });
+    const TSolveResult r = solver.SolveAll(pos, TCountRule::Standard);
+    stopper.join();
+    EXPECT_FALSE(r.Complete);
+    EXPECT_LT(r.Moves.size(), static_cast<size_t>(__builtin_popcountll(pos.Mover)) + 64);
+    for (size_t i = 1; i < r.Moves.size(); ++i) EXPECT_GE(r.Moves[i - 1].Score, r.Moves[i].Score);
+    EXPECT_GT(r.Nodes, 0u);
+    solver.SetProgress({});
+
+    // The stop covered that search only.
+    const TPosition8 small = PositionOf(Solved().front().Cells, Solved().front().Colour);
+    const TSolveResult again = solver.SolveBest(small, TCountRule::EmptyNone);
+    EXPECT_TRUE(again.Complete);
+    EXPECT_EQ(again.Score, Solved().front().BestScore);
+}
+
+TEST(ExactSolverTest, StopBeforeTheSearchStopsTheNextOne)
+{
+    TExactSolver solver(1, 1);
+    const TPosition8 small = PositionOf(Solved().front().Cells, Solved().front().Colour);
+    solver.RequestStop();
+    const TSolveResult stopped = solver.SolveBest(small, TCountRule::EmptyNone);
+    EXPECT_FALSE(stopped.Complete);
+    EXPECT_EQ(stopped.BestMove, -1);
+    const TSolveResult again = solver.SolveBest(small, TCountRule::EmptyNone);
+    EXPECT_TRUE(again.Complete);
+    EXPECT_EQ(again.Score, Solved().front().BestScore);
 }
 
 } // namespace
