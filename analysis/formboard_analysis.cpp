@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -109,7 +110,7 @@ void TFormBoard::ShowAnalysisStatus()
         text = QStringLiteral("解析はスタンダード盤のみ");
     } else if (const int limit = AnalysisEmptiesOf(position.Variant);
                analysis::EmptiesOf(position) > limit) {
-        text = QStringLiteral("空きが%1を超えるため解析しません").arg(limit);
+        text = QStringLiteral("解析は空き%1以下の局面から").arg(limit);
     } else if (!scores) {
         text.clear();
     } else if (!scores->Complete) {
@@ -118,7 +119,7 @@ void TFormBoard::ShowAnalysisStatus()
     } else if (scores->Kind == exact::TRootKind::Pass) {
         text = QStringLiteral("パス　評価 %1").arg(Qs(analysis::ScoreText(scores->Score)));
     } else if (scores->Kind == exact::TRootKind::GameOver) {
-        text = QStringLiteral("終局　%1").arg(Qs(analysis::ScoreText(scores->Score)));
+        text = QStringLiteral("終局");
     } else {
         QStringList best;
         for (int square : scores->BestMoves())
@@ -175,7 +176,17 @@ void TFormBoard::AnalysisModeChanged()
 void TFormBoard::MnuReviewClick()
 {
     if (ProblemMode) return;
-    if (!FormReview) FormReview = new TFormReview(this);
+    if (!FormReview) {
+        FormReview = new TFormReview(this);
+        // Beside the main window, where it leaves the board in view.
+        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::max(room.left(), std::min(at.x(), room.right() - FormReview->width())));
+            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - FormReview->height())));
+        }
+        FormReview->move(at);
+    }
     FormReview->show();
     FormReview->raise();
     FormReview->StartReview();

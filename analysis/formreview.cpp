@@ -119,7 +119,22 @@ void TFormReview::StartReview()
 
 void TFormReview::GameMayHaveChanged()
 {
-    if (RecordOnBoard() != Record) StartReview();
+    if (RecordOnBoard() != Record)
+        StartReview();
+    else
+        SelectShownRow();
+}
+
+void TFormReview::SelectShownRow()
+{
+    // The row of the position on the main board, if it has one; selecting it is not a click.
+    const int shown = Board->GetEngine().GetCurrent();
+    for (int i = 0; i < int(RowsShown.size()); ++i)
+        if (RowsShown[i].Position == shown) {
+            ListReview->setCurrentItem(ListReview->topLevelItem(i));
+            return;
+        }
+    ListReview->clearSelection();
 }
 
 bool TFormReview::Running() const
@@ -154,6 +169,7 @@ void TFormReview::Refresh()
                                  .arg(rows.front().Number)
                                  .arg(analysis::EmptiesOf(
                                      analysis::PositionAt(engine, rows.front().Position))));
+    SelectShownRow();
     const analysis::TReviewTotals totals = analysis::SumReview(rows);
     LabelReviewTotal->setText(
         rows.empty() ? QString()
@@ -190,7 +206,7 @@ void TFormReview::FillRow(int index, const analysis::TReviewRow& row)
     const bool lost = row.Known && row.Loss > 0;
     for (int c = 0; c < Columns; ++c) {
         item->setText(c, texts[c]);
-        item->setTextAlignment(c, c == ColBest ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        item->setTextAlignment(c, Qt::AlignCenter);
         item->setBackground(c, lost ? QBrush(QColor(ColorRefToRgb(LossRowColour))) : QBrush());
     }
     item->setForeground(ColLoss, lost ? QBrush(QColor(ColorRefToRgb(LossColour))) : QBrush());

@@ -48,6 +48,7 @@ private:
     std::string RecordOnBoard() const;
     void FillRow(int index, const analysis::TReviewRow& row);
     void ShowProgress();
+    void SelectShownRow();
 
     TFormBoard* Board;
     std::string Record;

@@ -41,6 +41,7 @@ void TGameAnalysis::Show(const std::optional<TBoardPosition>& position)
         return;
     }
     ShownTicket = Worker->AnalyseBoard(*position);
+    LastTicket = ShownTicket;
 }
 
 const TPositionScores* TGameAnalysis::Shown() const
@@ -61,7 +62,7 @@ void TGameAnalysis::Review(const std::vector<TBoardPosition>& positions)
     if (wanted.empty())
         Worker->CancelReview();
     else
-        Worker->StartReview(wanted);
+        LastTicket = Worker->StartReview(wanted);
 }
 
 void TGameAnalysis::CancelReview()
@@ -79,6 +80,7 @@ TGameAnalysis::TChanges TGameAnalysis::Drain()
 {
     TChanges changes;
     for (TEvent& event : Worker->TakeEvents()) {
+        if (event.Ticket < FirstTicketOfGame) continue; // asked for the game before
         if (event.EventKind == TEvent::Solved) {
             TPositionScores& scores = Solved[event.Key];
             scores.Moves = std::move(event.Result.Moves);
@@ -102,12 +104,9 @@ TGameAnalysis::TChanges TGameAnalysis::Drain()
 void TGameAnalysis::Forget()
 {
     Solved.clear();
+    FirstTicketOfGame = LastTicket + 1;
     Worker->CancelReview();
-    if (!ShownPosition) return;
-    const TBoardPosition position = *ShownPosition;
-    ShownPosition.reset();
-    ShownKey.clear();
-    Show(position);
+    Show(std::nullopt);
 }
 
 } // namespace analysis

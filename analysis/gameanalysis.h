@@ -52,7 +52,8 @@ public:
     };
     // Applies what the worker found since the last call.
     TChanges Drain();
-    // Forgets every position (the game was replaced); the one on show is searched again.
+    // Forgets every position and stops all work (the game was replaced); nothing is on show until
+    // the next Show.
     void Forget();
 
     bool Busy() const { return Worker->Busy(); }
@@ -63,6 +64,8 @@ private:
     std::string ShownKey;
     uint64_t ShownTicket = 0;
     TPositionScores ShownPartial;
+    uint64_t LastTicket = 0;        // of the latest request
+    uint64_t FirstTicketOfGame = 0; // requests before it were the game's before Forget
     std::unique_ptr<TAnalysisWorker> Worker;
 };
 

@@ -30,7 +30,8 @@ struct TReviewRow {
 // or -1 (none, or a board without a solver).
 int FirstReviewPosition(const TGameBoard& engine, int limit);
 
-// The positions the review solves, in the record's order.
+// The positions the review solves, in the order it solves them: from the end of the game back, so
+// that the short searches come first and their table entries help the longer ones.
 std::vector<TBoardPosition> ReviewPositions(const TGameBoard& engine, int limit);
 
 using TLookup = std::function<const TPositionScores*(const std::string& key)>;

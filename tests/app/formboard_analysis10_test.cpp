@@ -122,7 +122,7 @@ TEST_F(Analysis10Test, TheTenByTenBoardsKeepAnEmptiesLimitOfTheirOwn)
     f->SetAnalysisEmpties10(9);
     PasteLine(Known[1].Line);
     const QLabel* status = f->findChild<QLabel*>("LabelAnalysis");
-    EXPECT_EQ(status->text(), QStringLiteral("空きが9を超えるため解析しません"));
+    EXPECT_EQ(status->text(), QStringLiteral("解析は空き9以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
     // The Standard board's limit is another one.
     EXPECT_EQ(f->GetAnalysisEmpties(), 22);

@@ -2,9 +2,11 @@
 
 #include "app/movelines.h"
 #include "tools/problemmaker.h"
+#include "analysis/gameanalysis.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -417,3 +419,40 @@ TEST_F(ProblemPlayTest, TheToolsProblemsPlayThroughTheWindowToTheirGoals)
 }
 
 } // namespace
+
+// The analysis would give the answer away: in problem play its toggle is disabled (its check mark
+// kept for afterwards), nothing is solved or drawn, and the review is neither offered nor shown.
+TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
+{
+    {
+        QFile ini(dir.filePath("velmora.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nAnalysis=1\r\nAnalysisThreads=2\r\n");
+    }
+    CreateWindows();
+    ASSERT_TRUE(f->AnalysisOn());
+    f->MnuReview->trigger(); // a review open before the problem
+    QWidget* review = f->findChild<QWidget*>("FormReview");
+    ASSERT_NE(review, nullptr);
+
+    const auto& fixture = Judge();
+    const TNameTable noNames;
+    f->SetUpProblem(TProblemHeader{},
+                    TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 1), 4,
+                    noNames, noNames);
+    ASSERT_TRUE(f->InProblemMode());
+    EXPECT_FALSE(f->MnuAnalysis->isEnabled());
+    EXPECT_TRUE(f->MnuAnalysis->isChecked());
+    EXPECT_FALSE(f->MnuReview->isEnabled());
+    EXPECT_FALSE(review->isVisible());
+    RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    EXPECT_FALSE(f->findChild<QLabel*>("LabelAnalysis")->isVisibleTo(f));
+    if (f->GetAnalysis()) {
+        EXPECT_FALSE(f->GetAnalysis()->Busy());
+    }
+
+    f->StartNewGame(0, 0); // problem play ends
+    EXPECT_TRUE(f->MnuAnalysis->isEnabled());
+    EXPECT_TRUE(f->MnuReview->isEnabled());
+}
