@@ -84,7 +84,8 @@ void TimeGroup(benchmark::State& state, exact::TExactSolver& solver, int count, 
 
 void BM_Exact10(benchmark::State& state)
 {
-    const int variant = static_cast<int>(state.range(0)), empties = static_cast<int>(state.range(1));
+    const int variant = static_cast<int>(state.range(0)),
+              empties = static_cast<int>(state.range(1));
     const std::vector<TCells> positions = Positions(variant, empties, GroupSize(empties));
     exact::TExactSolver solver(256, static_cast<int>(state.range(2)));
     TimeGroup(state, solver, static_cast<int>(positions.size()), [&](int i) {
@@ -94,7 +95,8 @@ void BM_Exact10(benchmark::State& state)
 
 void BM_Exact10All(benchmark::State& state)
 {
-    const int variant = static_cast<int>(state.range(0)), empties = static_cast<int>(state.range(1));
+    const int variant = static_cast<int>(state.range(0)),
+              empties = static_cast<int>(state.range(1));
     const std::vector<TCells> positions = Positions(variant, empties, GroupSize(empties));
     exact::TExactSolver solver(256, 1);
     TimeGroup(state, solver, static_cast<int>(positions.size()), [&](int i) {
@@ -104,7 +106,8 @@ void BM_Exact10All(benchmark::State& state)
 
 void BM_Plain10(benchmark::State& state)
 {
-    const int variant = static_cast<int>(state.range(0)), empties = static_cast<int>(state.range(1));
+    const int variant = static_cast<int>(state.range(0)),
+              empties = static_cast<int>(state.range(1));
     const std::vector<TCells> positions = Positions(variant, empties, empties <= 12 ? 20 : 6);
     for (auto _ : state) {
         std::vector<double> millis;
@@ -113,7 +116,8 @@ void BM_Plain10(benchmark::State& state)
             uint64_t n = 0;
             const TClock::time_point start = TClock::now();
             benchmark::DoNotOptimize(exact::plain::Solve(p, TCountRule::Standard, -101, 101, &n));
-            millis.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
             nodes += static_cast<double>(n);
         }
         Report(state, millis, nodes);

@@ -87,8 +87,7 @@ inline TBits LowestOnly(TBits b)
 }
 
 // A shift by one step in direction D (a bit distance, negative towards bit 0).
-template <int D>
-inline TBits Step(TBits b)
+template <int D> inline TBits Step(TBits b)
 {
     if constexpr (D > 0)
         return b << D;
@@ -99,8 +98,7 @@ inline TBits Step(TBits b)
 // The moves of p in direction D: squares beyond a run of o that starts next to a disc of p. A
 // run on a 10-square line is at most 8 long: two single steps, then three double steps through
 // pairs of o.
-template <int D>
-inline TBits MovesInDirection(TBits p, TBits o)
+template <int D> inline TBits MovesInDirection(TBits p, TBits o)
 {
     TBits t = o & Step<D>(p);
     t |= o & Step<D>(t);
@@ -269,8 +267,7 @@ constexpr TPriority MakePriority(TBits squares)
 }
 
 // One of the two 10 x 10 boards as the exact solver's board type; a square is a bit index.
-template <bool IsOcto>
-struct TBoard {
+template <bool IsOcto> struct TBoard {
     using TBits = board10::TBits;
     static constexpr bool Octo = IsOcto;
     static constexpr int Squares = SquareCount;        // at most this many moves or empties
@@ -333,20 +330,25 @@ struct TBoard {
         TBits stable = p & h & v & d & u;
         if (!stable) return 0;
         for (;;) {
-            const TBits next = stable | (p & (h | Step<1>(stable) | Step<-1>(stable)) &
-                                         (v | Step<Stride>(stable) | Step<-Stride>(stable)) &
-                                         (d | Step<Stride + 1>(stable) | Step<-Stride - 1>(stable)) &
-                                         (u | Step<Stride - 1>(stable) | Step<1 - Stride>(stable)));
+            const TBits next =
+                stable | (p & (h | Step<1>(stable) | Step<-1>(stable)) &
+                          (v | Step<Stride>(stable) | Step<-Stride>(stable)) &
+                          (d | Step<Stride + 1>(stable) | Step<-Stride - 1>(stable)) &
+                          (u | Step<Stride - 1>(stable) | Step<1 - Stride>(stable)));
             if (next == stable) return stable;
             stable = next;
         }
     }
 
 private:
-    static constexpr TBits BorderH = MakeBorder(Playable, 1, 0), BorderV = MakeBorder(Playable, 0, 1);
-    static constexpr TBits BorderD = MakeBorder(Playable, 1, 1), BorderU = MakeBorder(Playable, 1, -1);
-    static constexpr TLines RowLines = MakeLines(Playable, 1, 0), ColumnLines = MakeLines(Playable, 0, 1);
-    static constexpr TLines DownLines = MakeLines(Playable, 1, 1), UpLines = MakeLines(Playable, 1, -1);
+    static constexpr TBits BorderH = MakeBorder(Playable, 1, 0),
+                           BorderV = MakeBorder(Playable, 0, 1);
+    static constexpr TBits BorderD = MakeBorder(Playable, 1, 1),
+                           BorderU = MakeBorder(Playable, 1, -1);
+    static constexpr TLines RowLines = MakeLines(Playable, 1, 0),
+                            ColumnLines = MakeLines(Playable, 0, 1);
+    static constexpr TLines DownLines = MakeLines(Playable, 1, 1),
+                            UpLines = MakeLines(Playable, 1, -1);
 
     static TBits Full(TBits filled, const TLines& lines)
     {

@@ -52,7 +52,8 @@ template <class TBits> struct TRootMove {
 };
 
 // The legal moves, the ones leaving the opponent fewest replies first.
-template <class B> int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* out)
+template <class B>
+int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* out)
 {
     using TBits = typename B::TBits;
     int n = 0;
@@ -63,8 +64,9 @@ template <class B> int RootMoves(typename B::TBits p, typename B::TBits o, TRoot
         const TBits reply = B::Moves(np, no);
         out[n++] = TRootMove<TBits>{sq, np, no, -(B::Count(reply) + B::Count(reply & B::Corners))};
     }
-    std::stable_sort(out, out + n,
-                     [](const TRootMove<TBits>& a, const TRootMove<TBits>& b) { return a.Key > b.Key; });
+    std::stable_sort(out, out + n, [](const TRootMove<TBits>& a, const TRootMove<TBits>& b) {
+        return a.Key > b.Key;
+    });
     return n;
 }
 
@@ -494,8 +496,7 @@ TSolveResult TExactSolver::SolveAll(const TPosition10& position, TCountRule rule
 {
     if (position.Board == TBoard10::Octo) {
         const auto o = BitsOf<TBoardOcto>(position.Opponent);
-        return Impl->SolveAll<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule,
-                                          onMove);
+        return Impl->SolveAll<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule, onMove);
     }
     const auto o = BitsOf<TBoardPerfect>(position.Opponent);
     return Impl->SolveAll<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule,

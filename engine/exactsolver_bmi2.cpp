@@ -16,7 +16,8 @@ int Bmi2Entry(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta)
     return TSearch<TBoard8>(state).Root(p, o, alpha, beta);
 }
 
-template <class B> int Bmi2WideEntry(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
+template <class B>
+int Bmi2WideEntry(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
 {
     return TSearch<B>(state).Root(p, o, alpha, beta);
 }

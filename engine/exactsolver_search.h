@@ -5,11 +5,12 @@
 // linkage, so the builds never share a function body.
 //
 // A board type B supplies (see exactsolver_board8.h):
-//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit, Count, First, WithoutFirst,
-//   Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at the last empty square),
-//   Moves(p, o), Stable(p, o) (discs of p that can never be flipped), Hash(p, o), Corners,
-//   PriorityGroups/Priority[] (square types, best first; together every playable square) and
-//   Regions/Region[] (the board's parts whose empty squares' parity orders the last moves).
+//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit,
+//   Count, First, WithoutFirst, Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at
+//   the last empty square), Moves(p, o), Stable(p, o) (discs of p that can never be flipped),
+//   Hash(p, o), Corners, PriorityGroups/Priority[] (square types, best first; together every
+//   playable square) and Regions/Region[] (the board's parts whose empty squares' parity orders the
+//   last moves).
 // A board that shares the table with another names itself by TableTag (1 to 3).
 //
 // The depths, from the leaves up: the last one to four empties have code of their own that
@@ -232,7 +233,8 @@ private:
         if constexpr (Wide) {
             return (e[0].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(p) &&
                    (e[0].O.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o) &&
-                   (e[0].Spare.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(p >> 64) &&
+                   (e[0].Spare.load(std::memory_order_relaxed) ^ d) ==
+                       static_cast<uint64_t>(p >> 64) &&
                    (e[1].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o >> 64);
         } else {
             return (e[i].P.load(std::memory_order_relaxed) ^ d) == p &&
@@ -293,11 +295,11 @@ private:
                 victim = &e[i];
             }
         }
-        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + Offset) |
-                           static_cast<uint64_t>(std::min(upper, Total) + Offset) << 8 |
-                           static_cast<uint64_t>(move) << 16 | RuleData() |
-                           static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
-                           static_cast<uint64_t>(Log2(nodes)) << 48;
+        const uint64_t d =
+            static_cast<uint64_t>(std::max(lower, -Total) + Offset) |
+            static_cast<uint64_t>(std::min(upper, Total) + Offset) << 8 |
+            static_cast<uint64_t>(move) << 16 | RuleData() | static_cast<uint64_t>(n) << 32 |
+            static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(Log2(nodes)) << 48;
         Write(victim, p, o, d);
     }
 

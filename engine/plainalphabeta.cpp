@@ -131,9 +131,10 @@ TScores ScoreEveryMove(const TCells& position, TCountRule rule)
         scores.Moves.push_back({sq, v});
     }
     if (!scores.Moves.empty()) {
-        scores.Score = std::max_element(scores.Moves.begin(), scores.Moves.end(),
-                                        [](auto& a, auto& b) { return a.Score < b.Score; })
-                           ->Score;
+        scores.Score =
+            std::max_element(scores.Moves.begin(), scores.Moves.end(), [](auto& a, auto& b) {
+                return a.Score < b.Score;
+            })->Score;
     } else if (s.HasMove(Other)) {
         scores.Kind = TRootKind::Pass;
         scores.Score = -s.Search(Other, -Bound, Bound, true);

@@ -11,8 +11,8 @@
 namespace exact::plain {
 
 struct TCells {
-    int Variant = 0;           // 0 Standard, 1 Perfect, 2 Octo
-    int8_t Cell[100] = {};     // y * side + x: 0 empty, 1 the side to move, 2 the other, -1 removed
+    int Variant = 0;       // 0 Standard, 1 Perfect, 2 Octo
+    int8_t Cell[100] = {}; // y * side + x: 0 empty, 1 the side to move, 2 the other, -1 removed
 };
 
 // The exact final difference for the side to move, within (alpha, beta) fail-hard.
@@ -21,8 +21,8 @@ int Solve(const TCells& position, TCountRule rule, int alpha = -101, int beta = 
 
 struct TScores {
     TRootKind Kind = TRootKind::Moves;
-    int Score = 0;                  // the best move's, or the value after the pass, or the final
-    std::vector<TMoveScore> Moves;  // every legal move in square order, each exact
+    int Score = 0;                 // the best move's, or the value after the pass, or the final
+    std::vector<TMoveScore> Moves; // every legal move in square order, each exact
 };
 
 // Every legal move's exact score, each searched with a full window.

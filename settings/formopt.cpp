@@ -137,10 +137,11 @@ QWidget* TFormOpt::CreateGeneralPage()
     EditAnalysisEmpties->setRange(settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
     EditAnalysisEmpties->setSuffix(QStringLiteral(" 以下"));
     LblAnalysisEmpties->setBuddy(EditAnalysisEmpties);
-    LblAnalysisEmpties10 = Named(new QLabel(QStringLiteral("パーフェクト・オクト："), page),
-                                 "LblAnalysisEmpties10");
+    LblAnalysisEmpties10 =
+        Named(new QLabel(QStringLiteral("パーフェクト・オクト："), page), "LblAnalysisEmpties10");
     EditAnalysisEmpties10 = Named(new QSpinBox(page), "EditAnalysisEmpties10");
-    EditAnalysisEmpties10->setRange(settings::AnalysisEmpties10.Min, settings::AnalysisEmpties10.Max);
+    EditAnalysisEmpties10->setRange(settings::AnalysisEmpties10.Min,
+                                    settings::AnalysisEmpties10.Max);
     EditAnalysisEmpties10->setSuffix(QStringLiteral(" 以下"));
     LblAnalysisEmpties10->setBuddy(EditAnalysisEmpties10);
 

@@ -145,7 +145,9 @@ std::string ResultLine(const exact::TSolveResult& r, bool all, int variant)
 {
     std::string line;
     switch (r.Kind) {
-    case exact::TRootKind::Moves: line = SquareName(r.BestMove, variant); break;
+    case exact::TRootKind::Moves:
+        line = SquareName(r.BestMove, variant);
+        break;
     case exact::TRootKind::Pass: line = "pass"; break;
     case exact::TRootKind::GameOver: line = "--"; break;
     }
@@ -207,11 +209,10 @@ int RunSolveTool(const std::vector<std::string>& args, std::istream& in, std::os
             continue;
         }
         const exact::TSolveResult r =
-            position.Variant == 0
-                ? (options.All ? solver.SolveAll(position.Small, options.Rule)
-                               : solver.SolveBest(position.Small, options.Rule))
-                : (options.All ? solver.SolveAll(position.Large, options.Rule)
-                               : solver.SolveBest(position.Large, options.Rule));
+            position.Variant == 0 ? (options.All ? solver.SolveAll(position.Small, options.Rule)
+                                                 : solver.SolveBest(position.Small, options.Rule))
+                                  : (options.All ? solver.SolveAll(position.Large, options.Rule)
+                                                 : solver.SolveBest(position.Large, options.Rule));
         out << ResultLine(r, options.All, position.Variant) << "\n" << std::flush;
     }
     return 0;

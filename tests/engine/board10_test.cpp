@@ -117,8 +117,7 @@ TEST(Board10, MovesAndFlipsFollowTheRulesOnRandomFillings)
         for (int filling = 0; filling < 150; ++filling) {
             // From nearly empty to nearly full, so that long runs meet the edges.
             const int emptyPercent = 5 + filling % 10 * 8;
-            for (int& c : cells)
-                c = int(random() % 100) < emptyPercent ? 0 : 1 + int(random() % 2);
+            for (int& c : cells) c = int(random() % 100) < emptyPercent ? 0 : 1 + int(random() % 2);
             board.LoadBoard(variant, cells, 1);
             CheckPosition(board, 1);
             CheckPosition(board, 2);
@@ -148,8 +147,7 @@ TEST(Board10, OctoCornersAreNeverSquares)
 
 // Whether a disc of the stable set ever turns, by any sequence of moves of either side (not only
 // alternating ones) from the position.
-template <class TBoard>
-bool StableDiscTurns(TBits p, TBits o, TBits stable)
+template <class TBoard> bool StableDiscTurns(TBits p, TBits o, TBits stable)
 {
     const TBits empties = TBoard::Playable & ~(p | o);
     for (TBits e = empties; e; e &= e - 1) {
@@ -160,15 +158,15 @@ bool StableDiscTurns(TBits p, TBits o, TBits stable)
             if (!flips) continue;
             if (side == 1 && (flips & stable)) return true;
             const TBits m = mover | flips | (One << sq), r = other & ~flips;
-            if (side ? StableDiscTurns<TBoard>(r, m, stable) : StableDiscTurns<TBoard>(m, r, stable))
+            if (side ? StableDiscTurns<TBoard>(r, m, stable)
+                     : StableDiscTurns<TBoard>(m, r, stable))
                 return true;
         }
     }
     return false;
 }
 
-template <class TBoard>
-void CheckStability(int seed)
+template <class TBoard> void CheckStability(int seed)
 {
     std::mt19937 random(seed);
     int stableSeen = 0;

@@ -64,8 +64,9 @@ inline exact::plain::TCells RandomFilling(int variant, int empties, std::mt19937
     }
     std::shuffle(squares.begin(), squares.end(), random);
     for (size_t i = 0; i < squares.size(); ++i)
-        c.Cell[squares[i]] =
-            static_cast<int8_t>(int(i) < empties ? 0 : int(random() % 100) < percent ? 2 : 1);
+        c.Cell[squares[i]] = static_cast<int8_t>(int(i) < empties                ? 0
+                                                 : int(random() % 100) < percent ? 2
+                                                                                 : 1);
     return c;
 }
 

@@ -77,13 +77,15 @@ TEST(ExactSolver10, EveryMoveAgreesWithThePlainAlphaBeta)
             for (int round = 0; round < 4; ++round) {
                 // Random play, even fillings, and fillings that leave one side a few discs.
                 const TCells cells =
-                    round < 2 ? exact10::RandomGamePosition(variant, empties, random)
-                              : exact10::RandomFilling(variant, empties, random, round == 2 ? 50 : 94);
+                    round < 2
+                        ? exact10::RandomGamePosition(variant, empties, random)
+                        : exact10::RandomFilling(variant, empties, random, round == 2 ? 50 : 94);
                 for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
                     Check(solver, cells, rule);
                     if (HasFatalFailure()) return;
                 }
-                ++kinds[static_cast<int>(exact::plain::ScoreEveryMove(cells, TCountRule::Standard).Kind)];
+                ++kinds[static_cast<int>(
+                    exact::plain::ScoreEveryMove(cells, TCountRule::Standard).Kind)];
             }
     // Passes at the root and games over with squares left were among them.
     EXPECT_GT(kinds[static_cast<int>(TRootKind::Pass)], 0);

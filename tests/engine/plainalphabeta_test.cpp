@@ -51,7 +51,8 @@ TEST(PlainAlphaBeta, EqualsMinimaxByTheRulesOnEveryBoard)
             if (round % 2 == 0) {
                 exact10::PlayDownTo(board, variant, empties, random);
             } else {
-                const exact::plain::TCells filling = exact10::RandomFilling(variant, empties, random);
+                const exact::plain::TCells filling =
+                    exact10::RandomFilling(variant, empties, random);
                 int32_t cells[100];
                 for (int i = 0; i < 100; ++i) cells[i] = filling.Cell[i];
                 board.LoadBoard(variant, cells, 1);
@@ -64,8 +65,8 @@ TEST(PlainAlphaBeta, EqualsMinimaxByTheRulesOnEveryBoard)
                 ASSERT_EQ(exact::plain::Solve(cells, rule), scores.Score);
                 if (scores.Kind == TRootKind::GameOver) {
                     ASSERT_TRUE(board.IsGameOver());
-                    earlyEnds += board.DiscCount(1) + board.DiscCount(2) <
-                                 TGameBoard::SquaresOf(variant);
+                    earlyEnds +=
+                        board.DiscCount(1) + board.DiscCount(2) < TGameBoard::SquaresOf(variant);
                     continue;
                 }
                 ASSERT_EQ(scores.Kind, TRootKind::Moves); // TGameBoard gives the turn to a mover

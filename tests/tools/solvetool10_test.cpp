@@ -50,8 +50,8 @@ exact::plain::TCells CellsOf(const std::string& line)
     exact::plain::TCells c;
     c.Variant = board.Variant;
     for (int i = 0; i < 100; ++i)
-        c.Cell[i] = static_cast<int8_t>(board.Cells[i] < 0 ? -1
-                                        : board.Cells[i] == 0 ? 0
+        c.Cell[i] = static_cast<int8_t>(board.Cells[i] < 0                   ? -1
+                                        : board.Cells[i] == 0                ? 0
                                         : board.Cells[i] == board.SideToMove ? 1
                                                                              : 2);
     return c;
@@ -121,11 +121,12 @@ TEST(SolveTool10Test, LinesItRefuses)
     std::string octoMissing = Octo;
     octoMissing[8] = '-'; // i1: the line still starts with '#', and is no comment
     // Comments first, one of them quoting a board; then the lines refused.
-    const std::vector<std::string> lines =
-        RunTool({}, "#\n####\n# " + Octo + "\n" + misplaced + "\n" + octoMissing + "\n" + Perfect.substr(0, 100) + "\n" +
-                    Perfect.substr(0, 99) + " X\n" + Perfect + "\n");
+    const std::vector<std::string> lines = RunTool(
+        {}, "#\n####\n# " + Octo + "\n" + misplaced + "\n" + octoMissing + "\n" +
+                Perfect.substr(0, 100) + "\n" + Perfect.substr(0, 99) + " X\n" + Perfect + "\n");
     ASSERT_EQ(lines.size(), 5u);
-    const std::string hash = "error: # stands on the twelve Octo corners, on all of them, and nowhere else";
+    const std::string hash =
+        "error: # stands on the twelve Octo corners, on all of them, and nowhere else";
     EXPECT_EQ(lines[0], hash);
     EXPECT_EQ(lines[1], hash);
     EXPECT_EQ(lines[2], "error: no side to move (X or O) after the board");
