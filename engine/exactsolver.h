@@ -50,9 +50,13 @@ struct TSquares10 {
 
     bool Has(int square) const
     {
+        if (square < 0 || square >= 128) return false;
         return ((square < 64 ? Low >> square : High >> (square - 64)) & 1) != 0;
     }
-    void Add(int square) { (square < 64 ? Low : High) |= uint64_t{1} << (square & 63); }
+    void Add(int square)
+    {
+        if (square >= 0 && square < 128) (square < 64 ? Low : High) |= uint64_t{1} << (square & 63);
+    }
 };
 
 // Discs on squares off the board (above 99, or on the removed Octo cells) are ignored.
