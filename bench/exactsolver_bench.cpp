@@ -9,10 +9,14 @@
 // BM_ExactBeside/<empties>: per position SolveBest with one thread, with every core, and the
 // specified search (endgame::Search, the tree without the solver in front); spec_med_ms and
 // spec_max_ms for it (minutes at 20 empties).
+// BM_FindBestMove/<empties>: TGameBoard::FindBestMove (the solver, then the tree where several
+// moves are optimal), the solver's table cleared before each; tree_runs counts the positions
+// that needed the tree.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
 #include "engine/endgame.h"
 #include "engine/exactsolver.h"
+#include "engine/gameboard.h"
 
 #include "tests/engine/endgame_positions.h"
 
@@ -149,7 +153,8 @@ void BM_ExactBeside(benchmark::State& state)
                              p->BestScore);
             const TClock::time_point start = TClock::now();
             const int cell = endgame::Search(p->Cells.data(), p->Colour != 1);
-            spec.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            spec.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
             const auto it = p->MoveScores.find(cell < 0 ? -1 : endgame::SquareOfCell(cell));
             specWrong += it == p->MoveScores.end() || it->second != p->BestScore;
         }
@@ -165,6 +170,34 @@ BENCHMARK(BM_ExactBeside)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark:
 
 constexpr int dx[] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr int dy[] = {0, 1, 1, 1, 0, -1, -1, -1};
+
+void BM_FindBestMove(benchmark::State& state)
+{
+    endgame::SetDiagnosticOutput(nullptr);
+    const auto positions = PositionsWith(static_cast<int>(state.range(0)));
+    std::vector<double> millis;
+    int wrong = 0, tree = 0;
+    for (auto _ : state) {
+        for (const TPosition* p : positions) {
+            endgame::ClearSolverTable();
+            TGameBoard b;
+            b.LoadBoard(0, p->Cells.data(), p->Colour);
+            const TClock::time_point start = TClock::now();
+            const int move = b.FindBestMove();
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            const auto it = p->MoveScores.find(move);
+            wrong += it == p->MoveScores.end() || it->second != p->BestScore;
+            tree += endgame::LastSearchCounts().XNodes > 0;
+        }
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["med_ms"] = Median(millis);
+    state.counters["max_ms"] = Largest(millis);
+    state.counters["tree_runs"] = tree;
+    state.counters["wrong"] = wrong;
+}
+BENCHMARK(BM_FindBestMove)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Seeded play down to the given empties: mostly the move that leaves the opponent the fewest
 // replies, sometimes a random one, so that the positions look like play rather than noise.

@@ -317,6 +317,18 @@ template <bool IsOcto> struct TBoard {
         return h ^ (h >> 32);
     }
 
+    // Corners of b and b's discs beside them that a corner of b holds on every line: stable as
+    // they stand (one step of Stable from the corners, full lines left out).
+    static TBits CornerStable(TBits b)
+    {
+        const TBits c = b & Corners;
+        if (!c) return 0;
+        return c | (b & (BorderH | Step<1>(c) | Step<-1>(c)) &
+                    (BorderV | Step<Stride>(c) | Step<-Stride>(c)) &
+                    (BorderD | Step<Stride + 1>(c) | Step<-Stride - 1>(c)) &
+                    (BorderU | Step<Stride - 1>(c) | Step<1 - Stride>(c)));
+    }
+
     // Discs of p that no sequence of moves can flip (a subset of them): a disc is stable when on
     // each of its four lines it cannot be flanked, because the line is full, or a neighbour on
     // that line is off the board or a stable disc of p.

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <type_traits>
 
@@ -35,7 +38,6 @@ using detail::TWideSearchEntry;
 namespace {
 
 using TClock = std::chrono::steady_clock;
-constexpr auto ProgressInterval = std::chrono::milliseconds(20);
 
 template <class B> int FinalScore(typename B::TBits p, typename B::TBits o, TCountRule rule)
 {
@@ -64,9 +66,13 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
         const TBits reply = B::Moves(np, no);
         out[n++] = TRootMove<TBits>{sq, np, no, -(B::Count(reply) + B::Count(reply & B::Corners))};
     }
-    std::stable_sort(out, out + n, [](const TRootMove<TBits>& a, const TRootMove<TBits>& b) {
-        return a.Key > b.Key;
-    });
+    // Insertion, stable (std::stable_sort may allocate).
+    for (int i = 1; i < n; ++i) {
+        const TRootMove<TBits> m = out[i];
+        int j = i;
+        for (; j > 0 && out[j - 1].Key < m.Key; --j) out[j] = out[j - 1];
+        out[j] = m;
+    }
     return n;
 }
 
@@ -129,7 +135,7 @@ struct TExactSolver::TImpl {
     // Whether the value is at least bound.
     bool AtLeast(TWideBits p, TWideBits o, int bound, bool& yes);
     template <class B>
-    TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule);
+    TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule, int most);
     template <class B>
     TSolveResult SolveAll(typename B::TBits p, typename B::TBits o, TCountRule rule,
                           const std::function<void(const TMoveScore&)>& onMove);
@@ -141,7 +147,12 @@ struct TExactSolver::TImpl {
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
-    std::unique_ptr<TEntry[]> Entries;
+    // calloc: a large block comes as untouched zero pages, so a big table costs nothing until used.
+    struct TFree {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<void, TFree> Memory;
+    std::size_t EntryCount = 0;
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
@@ -159,6 +170,7 @@ struct TExactSolver::TImpl {
     int MaxScore = 64; // the board's squares: no score lies beyond
 
     std::function<void(const TProgress&)> Progress;
+    std::chrono::milliseconds ProgressEvery{20};
     TProgress Current;
     TClock::time_point Start, NextProgress;
 };
@@ -168,8 +180,12 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
     const std::size_t bytes = tableMegabytes << 20;
     std::size_t entries = 2;
     while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
-    Entries.reset(new TEntry[entries]);
-    Table.Entries = Entries.get();
+    constexpr std::size_t line = 64;
+    Memory.reset(std::calloc(entries * sizeof(TEntry) + line, 1));
+    if (!Memory) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(Memory.get());
+    Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    EntryCount = entries;
     Table.BucketMask = entries / 2 - 1;
 
     ThreadCount = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -285,16 +301,24 @@ bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int
 
 bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
 {
-    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    // Null-window tests "at least b" close the range [lower, upper] in on the value. Scores are
+    // nearly always even (always under the standard rule), so the tests ask for even bounds
+    // while they can.
+    int lower = -MaxScore, upper = MaxScore;
+    int b = std::clamp(guess, lower + 1, upper);
     while (lower < upper) {
-        const int beta = std::max(g, lower + 1);
         int v = 0;
-        if (!Run(p, o, beta - 1, beta, v)) return false;
-        if (v >= beta)
-            lower = v;
+        if (!Run(p, o, b - 1, b, v)) return false;
+        const int now = v >= b ? 1 : -1;
+        if (now > 0)
+            lower = std::max(lower, v);
         else
-            upper = v;
-        g = v;
+            upper = std::min(upper, v);
+        if (lower >= upper) break;
+        if (now > 0)
+            b = std::min((lower + 2) & ~1, upper); // the smallest even number above lower
+        else
+            b = std::max(upper & ~1, lower + 1); // the largest even number not above upper
     }
     value = lower;
     return true;
@@ -325,13 +349,13 @@ void TExactSolver::TImpl::Poll(void* self)
     TProgress progress = impl.Current;
     progress.Nodes = impl.NodesSoFar();
     impl.Progress(progress);
-    impl.NextProgress = TClock::now() + ProgressInterval;
+    impl.NextProgress = TClock::now() + impl.ProgressEvery;
 }
 
 void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore)
 {
     Start = TClock::now();
-    NextProgress = Start + ProgressInterval;
+    NextProgress = Start + ProgressEvery;
     Current = TProgress{};
     Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
     Entry = entry;
@@ -364,7 +388,7 @@ TExactSolver::~TExactSolver() = default;
 
 template <class B>
 TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBits o,
-                                            TCountRule rule)
+                                            TCountRule rule, int most)
 {
     TImpl& s = *this;
     s.Begin(rule, EntryFor<B>(), B::Total);
@@ -372,12 +396,12 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
-    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     if (count == 0) {
         if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
@@ -391,23 +415,25 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
         s.End(r);
         return r;
     }
-    // The root's value first; then the lowest square that reaches it.
-    int best = 0, bestSquare = -1;
+    // The root's value first; then, in square order, the moves that reach it.
+    int best = 0;
     r.Complete = s.Exact(p, o, 0, best);
     std::sort(moves, moves + count,
               [](const auto& a, const auto& b) { return a.Square < b.Square; });
-    for (int i = 0; i < count && r.Complete && bestSquare < 0; ++i) {
+    most = std::max(most, 1);
+    for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
         // The move reaches best when the opponent's answer cannot beat -best.
         bool answerBeats = true;
         r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
-        if (r.Complete && !answerBeats) bestSquare = moves[i].Square;
+        if (r.Complete && !answerBeats && r.Optimal++ == 0)
+            r.BestMove = CallerSquare<B>(moves[i].Square);
         if (r.Complete) ++s.Current.MovesDone;
     }
-    r.BestMove = CallerSquare<B>(bestSquare);
-    r.Score = best;
-    if (!r.Complete) {
+    if (r.Complete) {
+        r.Score = best;
+    } else {
         r.BestMove = -1;
-        r.Score = 0;
+        r.Optimal = 0;
     }
     s.End(r);
     return r;
@@ -424,12 +450,12 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
     TRootMove<typename B::TBits> moves[B::Squares];
     const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
-    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     if (count == 0) {
         if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
@@ -469,9 +495,10 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
     return r;
 }
 
-TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule)
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int most)
 {
-    return Impl->SolveBest<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule);
+    return Impl->SolveBest<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule,
+                                    most);
 }
 
 TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
@@ -481,14 +508,15 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
                                    onMove);
 }
 
-TSolveResult TExactSolver::SolveBest(const TPosition10& position, TCountRule rule)
+TSolveResult TExactSolver::SolveBest(const TPosition10& position, TCountRule rule, int most)
 {
     if (position.Board == TBoard10::Octo) {
         const auto o = BitsOf<TBoardOcto>(position.Opponent);
-        return Impl->SolveBest<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule);
+        return Impl->SolveBest<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule, most);
     }
     const auto o = BitsOf<TBoardPerfect>(position.Opponent);
-    return Impl->SolveBest<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule);
+    return Impl->SolveBest<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule,
+                                          most);
 }
 
 TSolveResult TExactSolver::SolveAll(const TPosition10& position, TCountRule rule,
@@ -515,13 +543,18 @@ void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
 
 void TExactSolver::ClearTable()
 {
-    const std::size_t entries = 2 * (Impl->Table.BucketMask + 1);
-    for (std::size_t i = 0; i < entries; ++i) {
-        TEntry& e = Impl->Entries[i];
-        e.P.store(0, std::memory_order_relaxed);
-        e.O.store(0, std::memory_order_relaxed);
-        e.Data.store(0, std::memory_order_relaxed);
-    }
+    // No search runs, and the helpers met their last one through the pool's mutex.
+    std::memset(static_cast<void*>(Impl->Table.Entries), 0, Impl->EntryCount * sizeof(TEntry));
+}
+
+void TExactSolver::ClearStopRequest()
+{
+    Impl->Stop.store(0);
+}
+
+void TExactSolver::SetProgressInterval(int milliseconds)
+{
+    Impl->ProgressEvery = std::chrono::milliseconds(std::max(1, milliseconds));
 }
 
 int TExactSolver::Threads() const

@@ -9,13 +9,24 @@ namespace exact::detail {
 
 // A table entry: the position itself (so that a hit is never a different position) and its data,
 // the position stored xor-ed with the data so that threads write without locks and a torn entry
-// reads as a miss. Two entries share a 64-byte line.
+// reads as a miss. Two entries share a 64-byte line. The words are plain so that the table can
+// come zeroed from the system without being written first; every access goes through
+// std::atomic_ref (Load, Put).
 struct alignas(32) TEntry {
-    std::atomic<uint64_t> P{0};
-    std::atomic<uint64_t> O{0};
-    std::atomic<uint64_t> Data{0};
-    std::atomic<uint64_t> Spare{0};
+    uint64_t P;
+    uint64_t O;
+    uint64_t Data;
+    uint64_t Spare;
 };
+
+inline uint64_t Load(uint64_t& word)
+{
+    return std::atomic_ref<uint64_t>(word).load(std::memory_order_relaxed);
+}
+inline void Put(uint64_t& word, uint64_t value)
+{
+    std::atomic_ref<uint64_t>(word).store(value, std::memory_order_relaxed);
+}
 
 // Data: lower bound + 64 (bits 0-7), upper bound + 64 (8-15), best move (16-23, 255 none),
 // counting rule (24), empties (32-39), generation (40-47), log2 of the subtree's nodes (48-55).
@@ -36,10 +47,11 @@ constexpr int SplitMin8 = 14;
 // been searched without a cutoff). The owner's thread made it on its stack and waits until every
 // helper has left it. Only null-window nodes split, so every move is asked the same window.
 struct TSplit {
-    TSplit* Parent = nullptr;      // the split the owner was working under
-    std::atomic<int> Cut{0};       // a move reached beta: the others need not finish
-    std::atomic<int> Next{0};      // the next move to hand out
-    std::atomic<int> Working{0};   // helpers inside
+    TSplit* Parent = nullptr;       // the split the owner was working under
+    std::atomic<int> Cut{0};        // a move reached beta: the others need not finish
+    std::atomic<int> Incomplete{0}; // a move was given up before its value was known
+    std::atomic<int> Next{0};       // the next move to hand out
+    std::atomic<int> Working{0};    // helpers inside
     std::atomic<int> BestPacked{0}; // (best value + 128) * 256 + move
     int Count = 0, Alpha = 0, Beta = 0, Empties = 0;
     const void* Moves = nullptr; // the owner's move list, in the search's own type
@@ -53,18 +65,18 @@ struct TSplitBoard {
     static constexpr int Capacity = 512;
     std::atomic<int> Lock{0};
     TSplit* Open[Capacity] = {};
-    int OpenCount = 0;              // under Lock
-    std::atomic<int> Available{0};  // OpenCount, read without the lock
+    int OpenCount = 0;             // under Lock
+    std::atomic<int> Available{0}; // OpenCount, read without the lock
     std::atomic<int> IdleHelpers{0};
 };
 
 struct TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;
-    TSplit* Current = nullptr;                  // the split this thread works under
-    const std::atomic<int>* Stop = nullptr;    // the caller's stop request
-    bool Standard = true;                      // counting rule: empties to the winner
-    int Id = 0;                                // 0 for the caller's thread
+    TSplit* Current = nullptr;              // the split this thread works under
+    const std::atomic<int>* Stop = nullptr; // the caller's stop request
+    bool Standard = true;                   // counting rule: empties to the winner
+    int Id = 0;                             // 0 for the caller's thread
     uint64_t Nodes = 0;
     std::atomic<uint64_t> PublishedNodes{0}; // Nodes, for other threads, every few thousand
     bool Aborted = false;

@@ -4,20 +4,22 @@
 // unit per instruction set (exactsolver_plain.cpp, exactsolver_bmi2.cpp). Everything has internal
 // linkage, so the builds never share a function body.
 //
-// A board type B supplies (see exactsolver_board8.h):
-//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit,
-//   Count, First, WithoutFirst, Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at
-//   the last empty square), Moves(p, o), Stable(p, o) (discs of p that can never be flipped),
-//   Hash(p, o), Corners, PriorityGroups/Priority[] (square types, best first; together every
-//   playable square) and Regions/Region[] (the board's parts whose empty squares' parity orders the
-//   last moves).
-// A board that shares the table with another names itself by TableTag (1 to 3).
+// A board type B supplies (see exactsolver_board8.h): TBits; Squares; Playable, the squares that
+// can hold a disc, and Total, their number; Bit, Count, First, WithoutFirst; Flips(sq, p, o),
+// none when illegal; LastFlips(sq, p), the flips at the last empty square; Moves(p, o);
+// Stable(p, o), discs of p that can never be flipped; Neighbours(b); Corners and
+// CornerStable(b); Hash(p, o); PriorityGroups and Priority[], square types best first, together
+// every playable square; Regions and Region[], the parts whose empty squares' parity orders the
+// last moves; SplitMin, the empties above which nodes share their moves with other threads; and
+// TableTag (1 to 3) when it shares the table with another board.
 //
-// The depths, from the leaves up: the last one to four empties have code of their own that
-// takes squares from a short list (the last one counts flips without playing); up to
-// ShallowMax empties a plain alpha-beta takes moves by parity and square type; above that every
-// node uses the transposition table, stability cutoffs, enhanced transposition cutoffs above
-// EtcMin, fastest-first ordering and null-window (principal variation) search.
+// The depths, from the leaves up: the last one to four empties have code of their own that takes
+// squares from a short list (the last one counts flips without playing); up to ShallowMax empties
+// a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
+// every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
+// EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
+// mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
+// empties the young-brothers-wait splits that share a node's moves with idle threads.
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
@@ -41,7 +43,7 @@ public:
     static constexpr int EtcMin = 10;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
-    static constexpr int SortMin = 15;
+    static constexpr int SortMin = 16;
     static constexpr int SortDepth = 2;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
@@ -158,11 +160,17 @@ private:
             int sq[4];
             OrderedSquares(empty, sq);
             switch (n) {
-            case 4: return Small<4>(p, o, alpha, beta, sq, passed);
-            case 3: return Small<3>(p, o, alpha, beta, sq, passed);
-            case 2: return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
-            case 1: return Solve1(p, sq[0]); // a pass leaves the square to the other side
-            default: ++S.Nodes; return Final(p, 0);
+            case 4:
+                return Small<4>(p, o, alpha, beta, sq, passed);
+            case 3:
+                return Small<3>(p, o, alpha, beta, sq, passed);
+            case 2:
+                return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
+            case 1:
+                return Solve1(p, sq[0]); // a pass leaves the square to the other side
+            default:
+                ++S.Nodes;
+                return Final(p, 0);
             }
         }
         ++S.Nodes;
@@ -205,6 +213,7 @@ private:
     };
 
     static constexpr uint64_t RuleBit = uint64_t{1} << 24;
+
     // Boards that share a table tell their entries apart by a tag (bits 25-26; none on 8 x 8).
     static constexpr uint64_t KindMask = RuleBit | uint64_t{3} << 25;
     static constexpr uint64_t BoardTag()
@@ -217,7 +226,10 @@ private:
 
     uint64_t RuleData() const { return (S.Standard ? RuleBit : 0) | BoardTag(); }
 
-    TEntry* Bucket(uint64_t hash) const { return &S.Table->Entries[2 * (hash & S.Table->BucketMask)]; }
+    TEntry* Bucket(uint64_t hash) const
+    {
+        return &S.Table->Entries[2 * (hash & S.Table->BucketMask)];
+    }
 
     // A board of more than 64 squares takes a whole bucket for one position: the first entry
     // holds the low words of both sides and the data, its spare word and the second entry's
@@ -228,37 +240,35 @@ private:
     // Scores are kept in a byte each, offset to be positive.
     static constexpr int Offset = Total > 64 ? 128 : 64;
 
-    static bool Holds(const TEntry* e, int i, TBits p, TBits o, uint64_t d)
+    static bool Holds(TEntry* e, int i, TBits p, TBits o, uint64_t d)
     {
         if constexpr (Wide) {
-            return (e[0].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(p) &&
-                   (e[0].O.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o) &&
-                   (e[0].Spare.load(std::memory_order_relaxed) ^ d) ==
-                       static_cast<uint64_t>(p >> 64) &&
-                   (e[1].P.load(std::memory_order_relaxed) ^ d) == static_cast<uint64_t>(o >> 64);
+            return (Load(e[0].P) ^ d) == static_cast<uint64_t>(p) &&
+                   (Load(e[0].O) ^ d) == static_cast<uint64_t>(o) &&
+                   (Load(e[0].Spare) ^ d) == static_cast<uint64_t>(p >> 64) &&
+                   (Load(e[1].P) ^ d) == static_cast<uint64_t>(o >> 64);
         } else {
-            return (e[i].P.load(std::memory_order_relaxed) ^ d) == p &&
-                   (e[i].O.load(std::memory_order_relaxed) ^ d) == o;
+            return (Load(e[i].P) ^ d) == p && (Load(e[i].O) ^ d) == o;
         }
     }
 
     static void Write(TEntry* e, TBits p, TBits o, uint64_t d)
     {
         if constexpr (Wide) {
-            e[0].Spare.store(static_cast<uint64_t>(p >> 64) ^ d, std::memory_order_relaxed);
-            e[1].P.store(static_cast<uint64_t>(o >> 64) ^ d, std::memory_order_relaxed);
-            e[1].Data.store(0, std::memory_order_relaxed);
+            Put(e[0].Spare, static_cast<uint64_t>(p >> 64) ^ d);
+            Put(e[1].P, static_cast<uint64_t>(o >> 64) ^ d);
+            Put(e[1].Data, 0);
         }
-        e[0].P.store(static_cast<uint64_t>(p) ^ d, std::memory_order_relaxed);
-        e[0].O.store(static_cast<uint64_t>(o) ^ d, std::memory_order_relaxed);
-        e[0].Data.store(d, std::memory_order_relaxed);
+        Put(e[0].P, static_cast<uint64_t>(p) ^ d);
+        Put(e[0].O, static_cast<uint64_t>(o) ^ d);
+        Put(e[0].Data, d);
     }
 
     bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
     {
         TEntry* e = Bucket(hash);
         for (int i = 0; i < Ways; ++i) {
-            const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
+            const uint64_t d = Load(e[i].Data);
             if (!Holds(e, i, p, o, d) || (d & KindMask) != RuleData() || d == 0) continue;
             found.Lower = static_cast<int>(d & 0xFF) - Offset;
             found.Upper = static_cast<int>((d >> 8) & 0xFF) - Offset;
@@ -278,7 +288,7 @@ private:
         TEntry* victim = nullptr;
         int victimRank = 1 << 30;
         for (int i = 0; i < Ways; ++i) {
-            const uint64_t d = e[i].Data.load(std::memory_order_relaxed);
+            const uint64_t d = Load(e[i].Data);
             if (Holds(e, i, p, o, d) && (d & KindMask) == RuleData() && d != 0) {
                 // The same position: keep the tighter of both bounds.
                 lower = std::max(lower, static_cast<int>(d & 0xFF) - Offset);
@@ -382,7 +392,10 @@ private:
             const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
             if (i >= split.Count) return;
             const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
-            if (S.Aborted) return;
+            if (S.Aborted) {
+                split.Incomplete.store(1);
+                return;
+            }
             const int packed = Pack(v, list[i].Square);
             int seen = split.BestPacked.load(std::memory_order_relaxed);
             while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
@@ -456,8 +469,13 @@ private:
                 S.Poll(S.PollArgument);
             }
         }
-        // Given up only because a move of this split reached beta: the split's answer stands.
-        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        // A move of the split reached beta: its answer stands, whoever was given up on the way.
+        // Otherwise a move given up (for a cut further up, or a stop) leaves it unknown, also
+        // when this thread had finished its own moves before.
+        if (split.Cut.load() != 0)
+            S.Aborted = S.Stop->load() != 0 || CutAbove(split.Parent);
+        else if (split.Incomplete.load() != 0)
+            S.Aborted = true;
         const int packed = split.BestPacked.load(std::memory_order_acquire);
         best = packed / 256 - PackOffset;
         bestMove = packed % 256;
@@ -478,6 +496,8 @@ private:
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
             // Few empty squares next to the mover's discs: few replies later on too.
             key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            // Discs made safe at the corners.
+            key += 16 * B::Count(B::CornerStable(m.O));
             if (odd & B::Bit(m.Square)) key += 16;
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;

@@ -1,5 +1,6 @@
 #include "tools/problemmaker.h"
 
+#include "engine/exactsolver.h"
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "library/wthornames.h"
@@ -20,6 +21,7 @@ constexpr int CrossStartEmpties = 60;
 constexpr int MaxProblemsPerCount = 32767; // the header counts in 16 bits
 // Random play and real games repeat positions rarely; this bounds the tries for one count.
 constexpr int TriesPerProblem = 200;
+constexpr std::size_t SolverTableMegabytes = 128;
 // "乱数対局" (a game of random moves) in Shift-JIS: the tournament of random-play problems.
 const std::string RandomTournament = "\x97\x90\x90\x94\x91\xCE\x8B\xC7";
 
@@ -90,6 +92,25 @@ TMoves RecordMoves(const TGameBoard& board)
     return moves;
 }
 
+// The final disc margin of best play from the board's position for the side to move (squares left
+// empty count for nobody), or nothing when it is out of the solver's reach.
+std::optional<int> ExactMargin(const TGameBoard& board)
+{
+    static exact::TExactSolver solver(SolverTableMegabytes, 0);
+    exact::TPosition8 position;
+    const int colour = board.SideToMove();
+    for (int s = 0; s < Squares; ++s) {
+        const int cell = board.CellAt(board.GetCurrent(), s % BoardSide, s / BoardSide);
+        if (cell == colour)
+            position.Mover |= uint64_t{1} << s;
+        else if (cell == 3 - colour)
+            position.Opponent |= uint64_t{1} << s;
+    }
+    const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone);
+    if (!r.Complete) return std::nullopt;
+    return r.Score;
+}
+
 // Poses the position after the game's first moves that leave `empties` squares, for the side to
 // move there. storedMoves: the game to store, or empty to store the game up to the problem
 // followed by the best moves to its end.
@@ -106,8 +127,11 @@ struct TPoser {
             return std::nullopt;
         if (!Seen.insert(PositionKey(board)).second) return std::nullopt;
         const int colour = board.SideToMove();
-        const std::optional<int> margin = PlayOutBest(board);
+        // The goal from the exact result (the margin that best play on both sides ends with);
+        // only a random game, stored with those best moves, is played out.
+        const std::optional<int> margin = ExactMargin(board);
         if (!margin || *margin < 0) return std::nullopt;
+        if (storedMoves.empty() && PlayOutBest(board) != margin) return std::nullopt;
         const int kind = *margin > 0 ? 1 : 0;
         return TProblemRecord::FromGame(source, CrossSetup,
                                         storedMoves.empty() ? RecordMoves(board) : storedMoves,

@@ -18,8 +18,9 @@ class TGameBoard;
 // window can replay the game it came from; a random game is stored up to the problem and then
 // with both sides' best moves to its end.
 //
-// The search decides at most 20 empties, and its time grows about threefold per empty square:
-// problems with 19 or 20 empties take seconds to tens of seconds each.
+// The exact solver decides the goals; a random game is then played out with the program's own
+// search (TGameBoard::FindBestMove), whose moves are stored, so that the answer the problem window
+// plays is the one stored. At most 20 empties, as that search takes.
 
 struct TMakeOptions {
     static constexpr int LowestEmpties = 2;

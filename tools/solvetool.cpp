@@ -104,8 +104,10 @@ bool ReadPosition(std::string_view line, TToolPosition& position, std::string& r
             std::string row(line.substr(a + 1, b - a - 1));
             row += ' ';
             row += line.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
-            if (ParseBoardText(row, board)) read = true;
-            else line = line.substr(a + 1);
+            if (ParseBoardText(row, board))
+                read = true;
+            else
+                line = line.substr(a + 1);
         }
     }
     if (!read) {
@@ -148,8 +150,12 @@ std::string ResultLine(const exact::TSolveResult& r, bool all, int variant)
     case exact::TRootKind::Moves:
         line = SquareName(r.BestMove, variant);
         break;
-    case exact::TRootKind::Pass: line = "pass"; break;
-    case exact::TRootKind::GameOver: line = "--"; break;
+    case exact::TRootKind::Pass:
+        line = "pass";
+        break;
+    case exact::TRootKind::GameOver:
+        line = "--";
+        break;
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.Seconds);

@@ -169,7 +169,7 @@ template <class TBoard> bool StableDiscTurns(TBits p, TBits o, TBits stable)
 template <class TBoard> void CheckStability(int seed)
 {
     std::mt19937 random(seed);
-    int stableSeen = 0;
+    int stableSeen = 0, cornerSeen = 0;
     for (int position = 0; position < 40; ++position) {
         // A crowded random board with five empty squares, corners and edges filled at random.
         TBits p = 0, o = 0;
@@ -180,11 +180,15 @@ template <class TBoard> void CheckStability(int seed)
         for (size_t i = 5; i < squares.size(); ++i) (random() % 2 ? p : o) |= One << squares[i];
         const TBits stable = TBoard::Stable(p, o);
         ASSERT_TRUE((stable & ~p) == 0);
+        // The corners' own stable discs are among them.
+        ASSERT_TRUE((TBoard::CornerStable(p) & ~stable) == 0);
+        cornerSeen += Count(TBoard::CornerStable(p));
         stableSeen += Count(stable);
         ASSERT_FALSE(StableDiscTurns<TBoard>(p, o, stable)) << "position " << position;
     }
     // Not a vacuous check: crowded boards have many stable discs.
     EXPECT_GT(stableSeen, 40 * 10);
+    EXPECT_GT(cornerSeen, 40);
 }
 
 TEST(Board10, StableDiscsNeverTurn)

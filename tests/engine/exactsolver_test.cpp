@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -192,7 +192,10 @@ TEST(ExactSolverTest, AgreesWithThePlainSolverOnRandomPositionsUnderBothRules)
     TExactSolver solver(4, 1);
     const int most = FullSweep() ? 13 : 11;
     for (int empties = 1; empties <= most; ++empties)
-        for (const TPosition8& pos : RandomCases(7, empties, empties <= 8 ? 30 : FullSweep() ? 40 : 6))
+        for (const TPosition8& pos : RandomCases(7, empties,
+                                                 empties <= 8  ? 30
+                                                 : FullSweep() ? 40
+                                                               : 6))
             for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
                 ExpectAgreesWithPlain(solver, pos, rule);
                 if (HasFailure()) return;
@@ -231,8 +234,8 @@ TEST(ExactSolverTest, RootsWithoutMovesUnderBothRules)
         {"OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::GameOver,
          -64, -63},
         // X cannot move; O takes a1 (and X's only disc), and the game ends with h8 empty.
-        {"-XOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::Pass,
-         -64, -63},
+        {"-XOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::Pass, -64,
+         -63},
     };
     TExactSolver solver(1, 1);
     for (const TRootCase& c : cases) {
@@ -245,7 +248,8 @@ TEST(ExactSolverTest, RootsWithoutMovesUnderBothRules)
             const int want = rule == TCountRule::Standard ? c.Standard : c.EmptyNone;
             const TPlain plain(rule);
             ASSERT_EQ(plain.Exact(pos.Mover, pos.Opponent), want) << c.Board;
-            for (const TSolveResult& r : {solver.SolveBest(pos, rule), solver.SolveAll(pos, rule)}) {
+            for (const TSolveResult& r :
+                 {solver.SolveBest(pos, rule), solver.SolveAll(pos, rule)}) {
                 EXPECT_TRUE(r.Complete) << c.Board;
                 EXPECT_EQ(r.Kind, c.Kind) << c.Board;
                 EXPECT_EQ(r.Score, want) << c.Board;
@@ -267,8 +271,8 @@ TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
         if (p.Empties > limit) continue;
         const TPosition8 pos = PositionOf(p.Cells, p.Colour);
         std::vector<exact::TMoveScore> proven;
-        const TSolveResult all = solver.SolveAll(pos, TCountRule::EmptyNone,
-                                                 [&](const exact::TMoveScore& m) { proven.push_back(m); });
+        const TSolveResult all = solver.SolveAll(
+            pos, TCountRule::EmptyNone, [&](const exact::TMoveScore& m) { proven.push_back(m); });
         ASSERT_TRUE(all.Complete) << p.Id;
         std::vector<exact::TMoveScore> want;
         for (const auto& [sq, score] : p.MoveScores) want.push_back({sq, score});
@@ -280,7 +284,15 @@ TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
         const TSolveResult best = solver.SolveBest(pos, TCountRule::EmptyNone);
         EXPECT_EQ(best.Score, p.BestScore) << p.Id;
         EXPECT_EQ(best.BestMove, want.front().Square) << p.Id;
+        EXPECT_EQ(best.Optimal, 1) << p.Id;
         EXPECT_GT(best.Nodes, 0u) << p.Id;
+        // Counting the optimal moves: every one, or up to two.
+        const int optimal = static_cast<int>(std::count_if(
+            want.begin(), want.end(), [&](auto m) { return m.Score == p.BestScore; }));
+        EXPECT_EQ(solver.SolveBest(pos, TCountRule::EmptyNone, 64).Optimal, optimal) << p.Id;
+        const TSolveResult two = solver.SolveBest(pos, TCountRule::EmptyNone, 2);
+        EXPECT_EQ(two.Optimal, std::min(optimal, 2)) << p.Id;
+        EXPECT_EQ(two.BestMove, best.BestMove) << p.Id;
         ++solved;
     }
     EXPECT_GT(solved, 100);
@@ -308,6 +320,29 @@ TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
         }
     }
     EXPECT_GT(ties, 3);
+}
+
+// Every solved position deep enough for the threads to split, one after the other on one solver
+// (its table full of earlier searches), with the count of optimal moves that FindBestMove asks
+// for: a split given up by a cut above it must not leave a bound behind.
+TEST(ExactSolverTest, ThreadsCountTheOptimalMovesOfEverySolvedPosition)
+{
+    TExactSolver many(16, 8);
+    const int deepest = FullSweep() ? 20 : 18;
+    int checked = 0;
+    for (int round = 0; round < (FullSweep() ? 3 : 1); ++round)
+        for (const auto& p : Solved()) {
+            if (p.Empties < 15 || p.Empties > deepest) continue;
+            const int optimal = static_cast<int>(
+                std::count_if(p.MoveScores.begin(), p.MoveScores.end(),
+                              [&](const auto& m) { return m.second == p.BestScore; }));
+            const TSolveResult r =
+                many.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone, 2);
+            EXPECT_EQ(r.Score, p.BestScore) << p.Id;
+            EXPECT_EQ(r.Optimal, std::min(optimal, 2)) << p.Id;
+            ++checked;
+        }
+    EXPECT_GT(checked, 30);
 }
 
 // A table of one bucket: every entry is overwritten all the time, the scores stay exact.

@@ -201,6 +201,32 @@ TEST_F(ProblemMakerTest, TheShippedFileOpensAndItsSmallerProblemsReachTheirGoals
     ExpectEveryGoalReachable(shipped, 2, 14, 10);
 }
 
+// The shipped file was made by the README's command; its seeded run draws the smaller counts
+// first, so making those again must give their problems byte for byte (goals from the exact
+// solver, answers from the program's search).
+TEST_F(ProblemMakerTest, TheShippedCommandMakesTheShippedSmallerProblemsAgain)
+{
+    TMakeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseMakeOptions(
+        {"--count", "10", "--empties", "2-14", "--seed", "1", "--year", "2026"}, o, error));
+    TProblemSet set;
+    ASSERT_TRUE(MakeRandomProblems(o, set, error));
+    TProblemFile file;
+    ASSERT_EQ(file.Open(std::string(VELMORA_DATA_DIR) + "/vprob.db"), TProblemFileError::None);
+    for (int e = 2; e <= 14; ++e) {
+        const auto& group = set.Groups[e - TProblemHeader::MinEmpties];
+        ASSERT_EQ(static_cast<int>(group.size()), file.GroupSize(e)) << e;
+        const int g = e - TProblemHeader::MinEmpties;
+        int i = 0;
+        for (int64_t at = file.GroupStart(g); at < file.GroupStart(g + 1); at += 76, ++i) {
+            TProblemRecord r;
+            ASSERT_TRUE(file.ReadProblem(at, r));
+            EXPECT_EQ(r.Bytes, group[i].Bytes) << e << " empties, problem " << i;
+        }
+    }
+}
+
 TEST_F(ProblemMakerTest, AFolderWithoutGamesIsRefused)
 {
     TMakeOptions o;
