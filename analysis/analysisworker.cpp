@@ -150,7 +150,8 @@ void TAnalysisWorker::Run()
         lock.lock();
         Searching = false;
         const bool wanted = Wanted(job);
-        if (job.Lane == TEvent::Review && wanted && (result.Complete || !Solvable(job.Position.Variant)))
+        if (job.Lane == TEvent::Review && wanted &&
+            (result.Complete || !Solvable(job.Position.Variant)))
             ReviewQueue.pop_front();
         // A stop request meant for a search that had just ended falls on the next one; a job
         // still wanted whose search was stopped so runs again.

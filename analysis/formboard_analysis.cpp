@@ -65,8 +65,7 @@ void TFormBoard::SetAnalysisEmpties(int empties)
     empties = std::clamp(empties, settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
     if (empties == AnalysisEmpties) return;
     AnalysisEmpties = empties;
-    Redraw();
-    if (FormReview && FormReview->isVisible()) FormReview->StartReview();
+    Redraw(); // an open review starts again for the new limit
 }
 
 void TFormBoard::SetAnalysisEmpties10(int empties)
@@ -74,8 +73,7 @@ void TFormBoard::SetAnalysisEmpties10(int empties)
     empties = std::clamp(empties, settings::AnalysisEmpties10.Min, settings::AnalysisEmpties10.Max);
     if (empties == AnalysisEmpties10) return;
     AnalysisEmpties10 = empties;
-    Redraw();
-    if (FormReview && FormReview->isVisible()) FormReview->StartReview();
+    Redraw(); // an open review starts again for the new limit
 }
 
 void TFormBoard::RefreshAnalysis()
@@ -89,8 +87,7 @@ void TFormBoard::RefreshAnalysis()
         LabelAnalysis->hide();
         return;
     }
-    const analysis::TBoardPosition position =
-        analysis::PositionAt(*Engine, Engine->GetCurrent());
+    const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
     const bool wanted = analysis::Solvable(position.Variant) &&
                         analysis::EmptiesOf(position) <= AnalysisEmptiesOf(position.Variant);
     if (wanted)
@@ -103,8 +100,7 @@ void TFormBoard::RefreshAnalysis()
 void TFormBoard::ShowAnalysisStatus()
 {
     QString text;
-    const analysis::TBoardPosition position =
-        analysis::PositionAt(*Engine, Engine->GetCurrent());
+    const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
     const analysis::TPositionScores* scores = Analysis ? Analysis->Shown() : nullptr;
     if (!analysis::Solvable(position.Variant)) {
         text = QStringLiteral("解析はスタンダード盤のみ");
@@ -138,8 +134,8 @@ std::vector<TGameBoard::TSquareMark> TFormBoard::AnalysisMarks() const
     const analysis::TPositionScores* scores = Analysis->Shown();
     if (!scores) return marks;
     for (const exact::TMoveScore& m : scores->Moves)
-        marks.push_back({m.Square, analysis::ScoreText(m.Score),
-                         scores->Complete && m.Score == scores->Score});
+        marks.push_back(
+            {m.Square, analysis::ScoreText(m.Score), scores->Complete && m.Score == scores->Score});
     return marks;
 }
 

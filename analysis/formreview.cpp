@@ -23,7 +23,7 @@ const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
 const QString PendingText = QStringLiteral("…");
 const QString CancelCaption = QStringLiteral("中止");
 const QString ResumeCaption = QStringLiteral("再開");
-constexpr uint32_t LossColour = 0x0000C0;     // dark red
+constexpr uint32_t LossColour = 0x0000C0;    // dark red
 constexpr uint32_t LossRowColour = 0xE8E8FF; // pale red
 const QString ListFace = QStringLiteral("ＭＳ ゴシック");
 const QString WindowFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -155,7 +155,8 @@ void TFormReview::Refresh()
     });
     if (rows.size() != RowsShown.size()) {
         ListReview->clear();
-        for (std::size_t i = 0; i < rows.size(); ++i) ListReview->addTopLevelItem(new QTreeWidgetItem);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ListReview->addTopLevelItem(new QTreeWidgetItem);
     }
     RowsShown = rows;
     for (int i = 0; i < int(rows.size()); ++i) FillRow(i, rows[i]);
@@ -163,17 +164,19 @@ void TFormReview::Refresh()
     if (!analysis::Solvable(engine.GetVariant()))
         LabelReview->setText(QStringLiteral("終盤解析はスタンダード盤のみです"));
     else if (rows.empty())
-        LabelReview->setText(QStringLiteral("空きが%1以下の局面で打たれた手はありません").arg(limit));
+        LabelReview->setText(
+            QStringLiteral("空きが%1以下の局面で打たれた手はありません").arg(limit));
     else
-        LabelReview->setText(QStringLiteral("%1手目（空き%2）から最後の手まで")
-                                 .arg(rows.front().Number)
-                                 .arg(analysis::EmptiesOf(
-                                     analysis::PositionAt(engine, rows.front().Position))));
+        LabelReview->setText(
+            QStringLiteral("%1手目（空き%2）から最後の手まで")
+                .arg(rows.front().Number)
+                .arg(analysis::EmptiesOf(analysis::PositionAt(engine, rows.front().Position))));
     SelectShownRow();
     const analysis::TReviewTotals totals = analysis::SumReview(rows);
     LabelReviewTotal->setText(
-        rows.empty() ? QString()
-                     : QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
+        rows.empty()
+            ? QString()
+            : QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
     ShowProgress();
 }
 

@@ -18,7 +18,8 @@ std::vector<TBoardPosition> ReviewPositions(const TGameBoard& engine, int limit)
     std::vector<TBoardPosition> positions;
     const int first = FirstReviewPosition(engine, limit);
     if (first < 0) return positions;
-    for (int p = engine.GetMoveCount() - 1; p >= first; --p) positions.push_back(PositionAt(engine, p));
+    for (int p = engine.GetMoveCount() - 1; p >= first; --p)
+        positions.push_back(PositionAt(engine, p));
     return positions;
 }
 

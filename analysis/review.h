@@ -15,10 +15,10 @@ class TGameBoard;
 namespace analysis {
 
 struct TReviewRow {
-    int Position = 0; // the position the move was played in
-    int Number = 0;   // the move's number in the move list (moves and passes counted)
-    int Colour = 0;   // the mover
-    int Square = -1;  // the move played
+    int Position = 0;   // the position the move was played in
+    int Number = 0;     // the move's number in the move list (moves and passes counted)
+    int Colour = 0;     // the mover
+    int Square = -1;    // the move played
     bool Known = false; // the position is solved; the fields below hold
     int Score = 0;      // of the move played, from the mover's view
     int BestScore = 0;

@@ -5,17 +5,17 @@
 #include "analysis/gameanalysis.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
-#include "gamefile/formfileinfo.h"
 #include "gamefile/datafiles.h"
+#include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
-#include "settings/appletsettings.h"
-#include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
+#include "settings/appletsettings.h"
 #include "settings/formopt.h"
+#include "settings/settings.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -136,11 +136,12 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     ScoreLabels = {LabelScore0, LabelScore1};
     EditMode = ProblemMode = AutoPlaying = false;
     CurrentFile.clear();
-    const std::string folder = AppSystem().ProgramFolder() + "/";
-    PlayerFile = folder + "velply.dat";
-    PlaceFile = folder + "veltrn.dat";
-    AppletFile = folder + "velapl.dat";
-    IniFile = folder + "velmora.ini";
+    const ProgramFolders folders = AppSystem().Folders();
+    PlayerFile = folders.UserFile(PlayerFileName);
+    PlaceFile = folders.UserFile(PlaceFileName);
+    AppletFile = folders.PreferredFile(AppletFileName);
+    IniFile = folders.UserFile(settings::SettingsFileName);
+    DocumentsFolder = folders.Documents;
     AutoSave = settings::AutoSaveData.Read(IniFile);
 
     FormCreate();
@@ -508,11 +509,10 @@ void TFormBoard::FormCreate()
     ImageBmp.fill(0);
 
     // Initial folders of the file dialogs.
-    const std::string folder = AppSystem().ProgramFolder();
-    SaveDir = settings::SaveDir.Read(IniFile, folder);
-    AplDir = settings::AplDir.Read(IniFile, folder);
-    BmpDir = settings::BmpDir.Read(IniFile, folder);
-    LoadDir = settings::LoadDir.Read(IniFile, folder);
+    SaveDir = settings::SaveDir.Read(IniFile, DocumentsFolder);
+    AplDir = settings::AplDir.Read(IniFile, DocumentsFolder);
+    BmpDir = settings::BmpDir.Read(IniFile, DocumentsFolder);
+    LoadDir = settings::LoadDir.Read(IniFile, DocumentsFolder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));
@@ -863,7 +863,7 @@ int TFormBoard::SelectedLine() const
 void TFormBoard::closeEvent(QCloseEvent* event)
 {
     SaveAtClose();
-    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
         if (w) w->close();
     event->accept();
     emit Closed();

@@ -4,8 +4,8 @@
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "problems/answerworker.h"
-#include "settings/settings.h"
 #include "settings/appletsettings.h"
+#include "settings/settings.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -36,7 +36,7 @@ class TFormReview;
 namespace analysis {
 class TGameAnalysis;
 struct TBoardPosition;
-}
+} // namespace analysis
 
 // The main window: the board of the current game, the game's header fields and the move list.
 // It owns the engine that holds the current game. Every operation that replaces the game ends
@@ -337,6 +337,7 @@ private:
     std::array<int, MaxMoveLines> LinePositions{};
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
+    std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
 };
 

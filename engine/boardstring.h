@@ -15,9 +15,9 @@ class TGameBoard;
 // twelve Octo corners an Octo position; '#' anywhere else, or missing from one of those corners
 // while present on another, is refused.
 struct TBoardText {
-    int Variant = 0;        // 0 Standard, 1 Perfect, 2 Octo (as TGameBoard numbers them)
+    int Variant = 0;         // 0 Standard, 1 Perfect, 2 Octo (as TGameBoard numbers them)
     int32_t Cells[100] = {}; // y * side + x: 0 empty, 1 black, 2 white, -1 removed Octo cell
-    int SideToMove = 1;     // 1 black, 2 white
+    int SideToMove = 1;      // 1 black, 2 white
 };
 
 // Reads a board line; leading and trailing blanks (spaces, tabs, line ends) are allowed, nothing

@@ -132,7 +132,8 @@ void TFormSol::FormCreate()
     CBSelect->setCurrentIndex(InOrder);
     AppSystem().Randomize();
     const std::string programFolder = AppSystem().ProgramFolder() + "/";
-    SettingsPath = FormBoard ? FormBoard->GetIniFile() : programFolder + "velmora.ini";
+    SettingsPath = FormBoard ? FormBoard->GetIniFile()
+                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
     ProblemPath = settings::SolFile.Read(SettingsPath, programFolder + DefaultProblemFile);
     Empties = settings::SolEmpty.Read(SettingsPath);
     const int select = settings::SolSelect.Read(SettingsPath);

@@ -9,6 +9,9 @@
 // at once (see platform/profile.h); a write that fails is ignored by the callers that say so.
 namespace settings {
 
+// In the user's folder (see platform/system.h).
+inline constexpr const char* SettingsFileName = "velmora.ini";
+
 // An integer, written as decimal text; a value read outside Min .. Max is taken as the nearer end.
 struct IntSetting {
     std::string_view Section, Key;
@@ -48,7 +51,8 @@ inline constexpr IntSetting AnalysisEmpties10{"Option", "AnalysisEmpties10", 16,
 inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256};
 inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
 
-// Folders of the file dialogs; their default is the program's folder.
+// Folders of the file dialogs; their default is the program's folder, or the user's home folder
+// when the program folder is not the user's.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};
 inline constexpr TextSetting SaveDir{"File", "SaveDir", ""};
 inline constexpr TextSetting AplDir{"File", "AplDir", ""};

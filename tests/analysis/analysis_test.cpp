@@ -42,7 +42,8 @@ protected:
     std::unique_ptr<TGameAnalysis> a;
     void Make(TCountRule rule = TCountRule::Standard)
     {
-        a = std::make_unique<TGameAnalysis>(TestTable, TestThreads, rule, [this] { signal.Raise(); });
+        a = std::make_unique<TGameAnalysis>(TestTable, TestThreads, rule,
+                                            [this] { signal.Raise(); });
     }
     void SetUp() override { Make(); }
     void Step()
@@ -99,7 +100,8 @@ TEST_F(GameAnalysisTest, EveryMoveOfTheSolvedPositions)
         ASSERT_TRUE(fixtures::WaitUntil([&] { return ShownComplete(); }, [&] { Step(); })) << p.Id;
         const TPositionScores& s = *a->Shown();
         ASSERT_EQ(s.Moves.size(), p.MoveScores.size()) << p.Id;
-        for (const auto& [square, score] : p.MoveScores) EXPECT_EQ(s.ScoreOf(square), score) << p.Id;
+        for (const auto& [square, score] : p.MoveScores)
+            EXPECT_EQ(s.ScoreOf(square), score) << p.Id;
         EXPECT_EQ(s.Score, p.BestScore) << p.Id;
         EXPECT_EQ(s.Moves.front().Score, p.BestScore) << p.Id; // best first
         for (int square : s.BestMoves()) EXPECT_EQ(p.MoveScores.at(square), p.BestScore) << p.Id;
@@ -135,10 +137,11 @@ TEST_F(GameAnalysisTest, StaleResultsAreNeverShown)
         }
     }
     const int last = walk.back();
-    ASSERT_TRUE(fixtures::WaitUntil([&] { return ShownComplete(); }, [&] {
-        Step();
-        check(last);
-    }));
+    ASSERT_TRUE(fixtures::WaitUntil([&] { return ShownComplete(); },
+                                    [&] {
+                                        Step();
+                                        check(last);
+                                    }));
     ASSERT_EQ(a->Shown()->Moves.size(), reference[last].size());
     check(last);
 
@@ -180,16 +183,16 @@ TEST_F(GameAnalysisTest, CancelStopsALongSearchAtOnce)
     a->Review({deep});
     EXPECT_TRUE(a->Busy());
     a->CancelReview();
-    EXPECT_TRUE(fixtures::WaitUntil([&] { return !a->Busy(); }, [&] { Step(); },
-                                    std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        fixtures::WaitUntil([&] { return !a->Busy(); }, [&] { Step(); }, std::chrono::seconds(10)));
     EXPECT_EQ(a->Known(analysis::KeyOf(deep)), nullptr);
 
     a->Show(deep);
     EXPECT_TRUE(a->Busy());
     a->Show(std::nullopt);
     EXPECT_EQ(a->Shown(), nullptr);
-    EXPECT_TRUE(fixtures::WaitUntil([&] { return !a->Busy(); }, [&] { Step(); },
-                                    std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        fixtures::WaitUntil([&] { return !a->Busy(); }, [&] { Step(); }, std::chrono::seconds(10)));
 }
 
 TEST_F(GameAnalysisTest, ForgetDropsTheGamesPositions)
@@ -248,8 +251,8 @@ TEST_F(GameAnalysisTest, ReviewRowsOfAKnownGame)
         EXPECT_EQ(row.Square, board.MoveAt(row.Position));
         EXPECT_EQ(row.Loss, row.BestScore - row.Score);
         EXPECT_GE(row.Loss, 0);
-        const bool playedBest =
-            std::find(row.BestMoves.begin(), row.BestMoves.end(), row.Square) != row.BestMoves.end();
+        const bool playedBest = std::find(row.BestMoves.begin(), row.BestMoves.end(), row.Square) !=
+                                row.BestMoves.end();
         EXPECT_EQ(playedBest, row.Loss == 0) << row.Number;
         if (i + 1 < rows.size()) {
             const auto& next = rows[i + 1];
@@ -258,7 +261,8 @@ TEST_F(GameAnalysisTest, ReviewRowsOfAKnownGame)
     }
     const auto& last = rows.back();
     const int end = board.GetMoveCount();
-    EXPECT_EQ(last.Score, board.DiscCountAt(end, last.Colour) - board.DiscCountAt(end, 3 - last.Colour));
+    EXPECT_EQ(last.Score,
+              board.DiscCountAt(end, last.Colour) - board.DiscCountAt(end, 3 - last.Colour));
 
     struct TKnownRow {
         int Number;

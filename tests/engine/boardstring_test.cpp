@@ -46,14 +46,14 @@ TEST(BoardString, AcceptedLines)
 {
     const std::string dots = std::string(27, '.') + "OX......XO" + std::string(27, '.');
     const std::vector<TAccepted> cases = {
-        {Suite12 + " X", 0, 1},              // the endgame suite's board and side
-        {Suite12 + "\tO", 0, 2},             // a tab between them
-        {Suite12 + "X", 0, 1},               // the side written straight after the cells
-        {Suite12 + " X;", 0, 1},             // OBF
+        {Suite12 + " X", 0, 1},                  // the endgame suite's board and side
+        {Suite12 + "\tO", 0, 2},                 // a tab between them
+        {Suite12 + "X", 0, 1},                   // the side written straight after the cells
+        {Suite12 + " X;", 0, 1},                 // OBF
         {Suite12 + " O ; id 7, best +18", 0, 2}, // OBF with its comment
-        {"  " + Suite12 + " X;\r\n", 0, 1},  // blanks and a line end around it
-        {dots + " O", 0, 2},                 // '.' for empty squares
-        {Perfect('-') + " X", 1, 1},         // a 10 x 10 board without removed cells
+        {"  " + Suite12 + " X;\r\n", 0, 1},      // blanks and a line end around it
+        {dots + " O", 0, 2},                     // '.' for empty squares
+        {Perfect('-') + " X", 1, 1},             // a 10 x 10 board without removed cells
         {Perfect('O') + "X;", 1, 1},
         {WithRemoved(OctoCorners()) + " O;", 2, 2},
     };
@@ -89,22 +89,22 @@ TEST(BoardString, RefusedLinesLeaveTheResultAlone)
     const std::vector<std::string> cases = {
         "",
         "   ",
-        Suite12,                           // no side to move
-        Suite12 + " ",                     // blanks instead of it
-        Suite12 + " Z",                    // not a side
-        Suite12 + " x",                    // lower case is not a side
-        Suite12 + " XO",                   // two sides
-        Suite12 + " X extra",              // text after the side without ';'
-        Suite12.substr(1) + " X",          // 63 cells
-        Suite12 + "- X",                   // 65 cells
-        Suite12.substr(0, 63) + "# X",     // '#' on the 8 x 8 board
-        Suite12.substr(0, 63) + "x X",     // a letter that is no cell
-        "F5d6C3d3",                        // a transcript
-        "board " + Suite12 + " X",         // text before the board
-        Perfect('-'),                      // 100 cells without a side
-        Perfect('-').substr(1) + " X",     // 99 cells
-        WithRemoved({0}) + " X",           // one removed corner cell only
-        WithRemoved(elevenCorners) + " X", // a corner cell missing
+        Suite12,                              // no side to move
+        Suite12 + " ",                        // blanks instead of it
+        Suite12 + " Z",                       // not a side
+        Suite12 + " x",                       // lower case is not a side
+        Suite12 + " XO",                      // two sides
+        Suite12 + " X extra",                 // text after the side without ';'
+        Suite12.substr(1) + " X",             // 63 cells
+        Suite12 + "- X",                      // 65 cells
+        Suite12.substr(0, 63) + "# X",        // '#' on the 8 x 8 board
+        Suite12.substr(0, 63) + "x X",        // a letter that is no cell
+        "F5d6C3d3",                           // a transcript
+        "board " + Suite12 + " X",            // text before the board
+        Perfect('-'),                         // 100 cells without a side
+        Perfect('-').substr(1) + " X",        // 99 cells
+        WithRemoved({0}) + " X",              // one removed corner cell only
+        WithRemoved(elevenCorners) + " X",    // a corner cell missing
         WithRemoved(cornersAndCentre) + " X", // '#' off the corners
     };
     for (const std::string& text : cases) {

@@ -258,3 +258,44 @@ TEST(Draw, NewBoardColourReachesAllThreePanels)
     for (int v = 0; v < 3; ++v)
         EXPECT_EQ(d.panels.Pixel(v * 337 + 28 + 30, 28 + 40), 0x00AA00) << v;
 }
+
+// Marks stand on the empty squares they name, in place of the guide mark, on every board; a mark
+// on a disc or off the board is not drawn, nor any in edit mode; no marks draw exactly Draw.
+TEST(Draw, SquareMarksReplaceTheGuideOnEmptySquaresOnly)
+{
+    for (int variant = 0; variant < 3; ++variant) {
+        Drawn d(variant);
+        d.engine.SetGuide(true);
+        d.engine.Draw(d.view);
+        const QImage plain = d.view.GetImage().copy();
+        d.engine.Draw(d.view, {});
+        EXPECT_EQ(d.view.GetImage(), plain) << variant;
+
+        const int n = d.engine.GetWidth();
+        int legal = -1, disc = -1;
+        for (int s = 0; s < n * n; ++s) {
+            if (legal < 0 && d.engine.CanPlay(s % n, s / n, 1)) legal = s;
+            if (disc < 0 && d.engine.CellAt(0, s % n, s / n) > 0) disc = s;
+        }
+        ASSERT_GE(legal, 0);
+        ASSERT_GE(disc, 0);
+        ASSERT_EQ(d.Centre(legal), Red);
+        d.engine.Draw(d.view, {{legal, "+4", true}, {disc, "-2", false}, {n * n, "0", false}});
+        const QImage marked = d.view.GetImage().copy();
+        EXPECT_NE(d.Centre(legal), Red) << variant;
+        EXPECT_EQ(d.view.Pixel(28 + (legal % n) * 28 + 4, 28 + (legal / n) * 28 + 4), 0x99FFFF);
+        // Everything outside the marked square is as before.
+        const QRect cell(28 + (legal % n) * 28, 28 + (legal / n) * 28, 28, 28);
+        QImage outside = marked, before = plain;
+        for (QImage* image : {&outside, &before})
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) image->setPixel(x, y, 0);
+        EXPECT_EQ(outside, before) << variant;
+
+        d.engine.BeginEdit();
+        d.engine.Draw(d.view);
+        const QImage editPlain = d.view.GetImage().copy();
+        d.engine.Draw(d.view, {{legal, "+4", true}});
+        EXPECT_EQ(d.view.GetImage(), editPlain) << variant;
+    }
+}

@@ -308,10 +308,10 @@ TEST_F(TranscriptCommandsTest, TextThatIsNoBoardPastesAsBefore)
 {
     const std::string standard = std::string(27, '-') + "OX------XO" + std::string(27, '-');
     const std::vector<std::string> texts = {
-        standard.substr(1) + " X",      // 63 cells
-        standard + " Z",                // no side
+        standard.substr(1) + " X",                                // 63 cells
+        standard + " Z",                                          // no side
         std::string(50, '-') + "#" + std::string(49, '-') + " X", // '#' off the Octo corners
-        "F5 " + standard + " X",        // a move before a board
+        "F5 " + standard + " X",                                  // a move before a board
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

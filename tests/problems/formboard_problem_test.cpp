@@ -1,8 +1,8 @@
 #include "tests/problems/problem_windows.h"
 
+#include "analysis/gameanalysis.h"
 #include "app/movelines.h"
 #include "tools/problemmaker.h"
-#include "analysis/gameanalysis.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -27,14 +27,14 @@ TEST(Settings, AnalysisNumbersKeepToTheirRanges)
     TempFolder folder;
     const std::string ini = (folder / "velmora.ini").string();
     const std::vector<TRangeCase> cases = {
-        {nullptr, 22, 64}, {"16", 16, 64},  {"30", 30, 64},   {"31", 30, 64},   {"0", 1, 64},
-        {"-5", 1, 64},     {"x", 1, 64},    {"100", 30, 100}, {"256", 30, 256}, {"1000", 30, 256},
+        {nullptr, 22, 64}, {"16", 16, 64}, {"30", 30, 64},   {"31", 30, 64},   {"0", 1, 64},
+        {"-5", 1, 64},     {"x", 1, 64},   {"100", 30, 100}, {"256", 30, 256}, {"1000", 30, 256},
     };
     for (const TRangeCase& c : cases) {
         std::string text = "[Option]\r\nGuide=1\r\n";
         if (c.Value)
-            text += std::string("AnalysisEmpties=") + c.Value + "\r\nAnalysisTable=" + c.Value +
-                    "\r\n";
+            text +=
+                std::string("AnalysisEmpties=") + c.Value + "\r\nAnalysisTable=" + c.Value + "\r\n";
         WriteBytes(ini, text);
         EXPECT_EQ(settings::AnalysisEmpties.Read(ini), c.Empties) << (c.Value ? c.Value : "-");
         EXPECT_EQ(settings::AnalysisTable.Read(ini), c.Table) << (c.Value ? c.Value : "-");
