@@ -76,6 +76,11 @@ public:
     // Writes the name lists and the "Option" and "File" settings, as at close.
     void SaveAtClose();
 
+    // Fills the header fields for a game the program put on the board; each shows the start of
+    // its text, however long.
+    void ShowGameHeader(const QString& date, const QString& place, const QString& black,
+                        const QString& white);
+
     // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
     void SetPlayerList(const std::vector<std::string>& names);
     void SetPlaceList(const std::vector<std::string>& names);
@@ -321,12 +326,18 @@ private:
     void AnswerUserMove();
     void JudgeProblemEnd();
     bool UsersTurn() const;
+    // In problem mode a step goes from one of the user's turns to the next.
+    bool StepsBetweenUsersTurns() const;
+    void ShowUsersTurn(int n);
 
     bool SelectingLine = false;
     bool EditMode = false;
     bool ProblemMode = false;
     bool AutoPlaying = false;
     bool AutoSave = true;
+    // A problem the search cannot decide (too many empty squares): the program neither replies
+    // nor answers, and the user plays both sides.
+    bool FreePlay = false;
     int UserColor = 1;
     int GoalColor = 1;
     int GoalKind = -1;
@@ -335,6 +346,7 @@ private:
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     std::array<int, MaxMoveLines> LinePositions{};
+    QSize MoveLineSize;
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
@@ -342,6 +354,10 @@ private:
 };
 
 extern TFormBoard* FormBoard;
+
+// Puts a text into a header box as the program does, showing its start (a line edit left alone
+// would show its end).
+void ShowFromStart(QComboBox* box, const QString& text);
 
 // The date as the header field shows it: "2001/05/12(土)"; weekday 0 is Sunday.
 QString DateText(int year, int month, int day, int weekday);

@@ -588,9 +588,14 @@ void SetProgressHook(std::function<void()> hook)
 
 } // namespace endgame
 
+bool TGameBoard::SearchDecides() const
+{
+    return Variant == 0 && StartEmpties - Current <= endgame::MaxEmpties;
+}
+
 int TGameBoard::FindBestMove()
 {
-    if (Variant != 0 || StartEmpties - Current > endgame::MaxEmpties) return -1;
+    if (!SearchDecides()) return -1;
     const int cell = endgame::FindBest(Boards[Current], Sides[Current] != 1);
     return cell < 0 ? -1 : endgame::SquareOfCell(cell);
 }

@@ -115,6 +115,8 @@ public:
 
     // Exact endgame search on the position shown (Standard board, at most 20 empties).
     int FindBestMove();
+    // Whether FindBestMove searches the position shown at all; no move comes otherwise.
+    bool SearchDecides() const;
     void AbortSearch();
 
     // Variant helpers shared with the readers of files and the windows.

@@ -184,9 +184,11 @@ void TGameBoard::DrawNumbered(TCanvas& image) const
         const int x = Moves[q] % Width, y = Moves[q] / Width;
         StampSprite(image, c, x, y);
         image.SetTextColor(c == 1 ? White : Black);
+        // Centred on the disc by the digits' own pixels: the installed face puts them lower in
+        // its cell than the layout's face did, and would leave them on the disc's lower rim.
         image.TextOut(x * CellWidth + LeftMargin + CellWidth / 2,
-                      static_cast<int>(y * CellHeight + TopMargin + CellHeight * 0.2),
-                      QString::number(q + 1), TCanvas::TextAlign::TopCenter);
+                      y * CellHeight + TopMargin + CellHeight / 2, QString::number(q + 1),
+                      TCanvas::TextAlign::Centre);
     }
     image.RestoreState(saved);
     image.Changed();

@@ -32,7 +32,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
     const QString text = box->currentText();
     box->clear();
     for (const auto& item : items) box->addItem(FromSjis(item));
-    box->setEditText(text);
+    ShowFromStart(box, text);
 }
 
 void Warn(QWidget* owner, const QString& text)
@@ -71,9 +71,8 @@ bool TFormBoard::SaveGame(const std::string& path)
         MoveSavedNamesToTop(places, players, texts);
         SetPlaceList(places);
         SetPlayerList(players);
-        CBPlace->setEditText(FromSjis(texts.PlaceText));
-        CBPlayer0->setEditText(FromSjis(texts.BlackName));
-        CBPlayer1->setEditText(FromSjis(texts.WhiteName));
+        ShowGameHeader(EditDate->text(), FromSjis(texts.PlaceText), FromSjis(texts.BlackName),
+                       FromSjis(texts.WhiteName));
     }
     return true;
 }
@@ -84,10 +83,8 @@ bool TFormBoard::LoadGame(const std::string& path)
     if (!ReadGameFile(path, record)) return false;
     if (EditMode) LeaveEditMode();
     ApplyGameRecord(record, *Engine);
-    EditDate->setText(FromSjis(record.Texts.DateText));
-    CBPlace->setEditText(FromSjis(record.Texts.PlaceText));
-    CBPlayer0->setEditText(FromSjis(record.Texts.BlackName));
-    CBPlayer1->setEditText(FromSjis(record.Texts.WhiteName));
+    ShowGameHeader(FromSjis(record.Texts.DateText), FromSjis(record.Texts.PlaceText),
+                   FromSjis(record.Texts.BlackName), FromSjis(record.Texts.WhiteName));
     RebuildView();
     Redraw();
     LoadDir = FolderOfPath(path);
@@ -102,8 +99,8 @@ bool TFormBoard::ConfirmOverwrite(const std::string& chosen, const std::string& 
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos && !defaultExt.empty()) path += "." + defaultExt;
     if (!FileExists(path)) return true;
-    const QString text = FromNativePath(path) +
-                         QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
+    const QString text =
+        FromNativePath(path) + QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
     return AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning,
                                    MsgButtons::YesNo, this) != MsgResult::No;
 }
@@ -118,7 +115,8 @@ void TFormBoard::ActLoadExecute()
     options.CanClose = [](const std::string& path) { return FileExists(path); };
     const auto path = AppDialogs().OpenFile(options, this);
     if (!path) return;
-    if (!LoadGame(*path)) Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    if (!LoadGame(*path))
+        Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
 }
 
 void TFormBoard::ActSaveAsExecute()

@@ -34,8 +34,8 @@ void TFormBoard::Mnu_PasteClick()
     // shown at its last position with no file of its own, as after any paste.
     const PastedTranscript pasted = PasteTranscript(*Engine, text);
     if (pasted.HeaderFound) {
-        CBPlayer0->setEditText(FromSjis(pasted.BlackName));
-        CBPlayer1->setEditText(FromSjis(pasted.WhiteName));
+        ShowFromStart(CBPlayer0, FromSjis(pasted.BlackName));
+        ShowFromStart(CBPlayer1, FromSjis(pasted.WhiteName));
     }
     RebuildView();
     Redraw();

@@ -1,5 +1,6 @@
 #include "settings/formopt.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
@@ -91,6 +92,7 @@ TFormOpt::TFormOpt(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormOpt");
     setWindowTitle(QStringLiteral("オプション"));
+    setWindowIcon(ProgramIcon());
     setModal(true);
     QFont font(SubstituteFontFace(DialogFace));
     font.setPixelSize(DialogFontHeight);

@@ -233,6 +233,10 @@ bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& option
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            options.Help = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = "missing value after " + name;
             return false;
@@ -270,14 +274,15 @@ bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& option
 std::string MakeOptionsUsage()
 {
     return "usage: makeproblems [--wthor FOLDER] [--empties MIN-MAX] [--count N] [--count E:N]\n"
-           "                    [--seed S] [--year Y] [--output FILE]\n"
+           "                    [--seed S] [--year Y] [--output FILE] [--help]\n"
            "  --wthor FOLDER  positions from the games of a WTHOR folder; without it, from\n"
            "                  seeded random play\n"
            "  --empties       numbers of empty squares, 2 to 20 (default 2-20)\n"
            "  --count         problems per number of empties (default 10); E:N for E empties\n"
            "  --seed          seed of the random choices (default 1)\n"
            "  --year          the year random-play problems carry (default 0)\n"
-           "  --output        the problem file to write (default vprob.db)\n";
+           "  --output        the problem file to write (default vprob.db)\n"
+           "  --help, -h      print this and exit\n";
 }
 
 std::optional<int> PlayOutBest(TGameBoard& board)

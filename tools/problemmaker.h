@@ -34,12 +34,13 @@ struct TMakeOptions {
     uint32_t Seed = 1;
     int Year = 0; // the year random games carry
     std::string Output = "vprob.db";
+    bool Help = false; // "--help" or "-h": print the usage and make nothing
 
     int CountOf(int empties) const;
 };
 
 // Reads the command line's arguments (without the program's name). False with a message in error
-// for an unknown option or a value out of range.
+// for an unknown option or a value out of range. "--help" and "-h" take no value and set Help.
 bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& options,
                       std::string& error);
 std::string MakeOptionsUsage();

@@ -1,6 +1,7 @@
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/export/game_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,43 @@ TEST(Draw, HundredthMoveShowsItsNumberInFull)
                 left = std::min(left, x - x0), right = std::max(right, x - x0);
         }
     EXPECT_GT(right - left, 12); // three digits, not one
+}
+
+TEST(Draw, NumbersAreCentredOnTheirDiscs)
+{
+    for (int variant : {0, 1, 2}) {
+        Drawn d(variant);
+        fixtures::PlayRandomMoves(d.engine, 11 + variant);
+        ASSERT_GT(d.engine.GetMoveCount(), 40);
+        d.engine.GoToMove(0);
+        d.engine.DrawNumbered(d.view);
+        const int w = d.engine.GetWidth();
+        // Numbers of one and two digits, which stay inside the rim; "100" may touch it.
+        for (int q = 0; q < std::min(d.engine.GetMoveCount(), 99); ++q) {
+            const int s = d.engine.MoveAt(q);
+            const int32_t ink = d.engine.SideToMoveAt(q) == 1 ? 0xFFFFFF : 0;
+            // The disc's centre lies between pixels: it covers 3 to 24 of its 28-pixel cell.
+            const int cx = 28 + (s % w) * 28 + 14, cy = 28 + (s / w) * 28 + 14;
+            int left = cx, right = cx, top = cy, bottom = cy; // [left, right) x [top, bottom)
+            bool any = false;
+            for (int y = cy - 14; y < cy + 14; ++y)
+                for (int x = cx - 14; x < cx + 14; ++x) {
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if (dx * dx + dy * dy >= 9.5 * 9.5 || d.view.Pixel(x, y) != ink) continue;
+                    if (!any) left = right = x, top = bottom = y;
+                    any = true;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            const std::string where =
+                "board " + std::to_string(variant) + ", move " + std::to_string(q + 1);
+            ASSERT_TRUE(any) << where;
+            EXPECT_GE(bottom - top, 8) << where; // the font's digits, not a stray pixel
+            // Centred to the pixel: an odd width or height leaves the odd one to one side.
+            EXPECT_LE(std::abs(left + right - 2 * cx), 1) << where << ": " << left << ".." << right;
+            EXPECT_LE(std::abs(top + bottom - 2 * cy), 1) << where << ": " << top << ".." << bottom;
+        }
+    }
 }
 
 TEST(Draw, NewBoardColourReachesAllThreePanels)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,19 @@ void ExpectEveryGoalReachable(const std::string& path, int minEmpties, int maxEm
     }
 }
 
+// Runs the tool with the arguments; its exit status and what it printed on standard output.
+std::pair<int, std::string> RunTool(const std::string& args)
+{
+    const std::string command = std::string(MAKEPROBLEMS_PROGRAM) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, {}};
+    std::string out;
+    char buffer[256];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 class ProblemMakerTest : public testing::Test {
 protected:
     fixtures::TempFolder dir;
@@ -92,6 +108,26 @@ TEST_F(ProblemMakerTest, OptionsAreReadAndChecked)
         EXPECT_FALSE(ParseMakeOptions(args, t, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+
+    // The help switch takes no value, wherever it stands.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--seed", "3", "--help", "--year", "5"}}) {
+        TMakeOptions h;
+        ASSERT_TRUE(ParseMakeOptions(args, h, error)) << args[0] << ": " << error;
+        EXPECT_TRUE(h.Help) << args[0];
+    }
+    EXPECT_FALSE(o.Help);
+}
+
+TEST(MakeProblemsTool, HelpPrintsTheUsageAndSucceedsAMistakeFails)
+{
+    const auto [helpStatus, helpOut] = RunTool("--help");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(helpOut, MakeOptionsUsage());
+    EXPECT_EQ(RunTool("-h").first, 0);
+    const auto [badStatus, badOut] = RunTool("--frobnicate 1");
+    EXPECT_EQ(badStatus, 2);
+    EXPECT_EQ(badOut, ""); // the message and the usage go to standard error
 }
 
 TEST_F(ProblemMakerTest, RandomPlayProblemsLoadAndEveryGoalIsReachable)
