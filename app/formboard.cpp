@@ -51,6 +51,9 @@ constexpr int PanelWidth = 153;
 constexpr int Gap = 8;
 constexpr int CellSize = 28;
 constexpr int ToolBarHeight = 28;
+// The move list shows at least this many lines: with rows a whole line of the font high, the
+// board's height alone would leave room for only three or four of them.
+constexpr int MinimumListLines = 8;
 constexpr int FieldHeight = 22;
 constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
@@ -642,12 +645,17 @@ void TFormBoard::ApplyLayout()
     const int w = Engine->GetWidth(), h = Engine->GetHeight();
     ImageGameBoard->SetImageSize(w * CellSize + 57, h * CellSize + 57);
     const QRect board = ImageGameBoard->geometry();
+    const int listFrame = 2 * ListMoves->frameWidth();
+    const int panelHeight =
+        std::max(board.y() + board.height() - PanelGame->y(),
+                 ListMoves->y() + MinimumListLines * MoveLineSize.height() + listFrame);
     PanelGame->setGeometry(board.x() + board.width() + Gap, PanelGame->y(), PanelWidth,
-                           board.y() + board.height() - PanelGame->y());
+                           panelHeight);
     PanelEdit->setGeometry(PanelGame->x(), PanelEdit->y(), PanelEdit->width(), PanelGame->height());
     PanelGameResize();
     const int clientWidth = PanelGame->x() + PanelGame->width() + Gap;
-    const int clientHeight = board.y() + board.height() + Gap;
+    const int clientHeight =
+        std::max(board.y() + board.height(), PanelGame->y() + PanelGame->height()) + Gap;
     centralWidget()->setFixedSize(clientWidth, clientHeight);
     ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
     setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());

@@ -166,7 +166,7 @@ void TGameBoard::DrawMark(TCanvas& image, const TSquareMark& mark) const
     image.SetFont(PanelFontFace, fontHeight, MarkFontWeight);
     image.SetTextColor(mark.Best ? BestText : MarkText);
     image.TextOut(left + cw / 2 + 1, top + ch / 2 + 1, QString::fromStdString(mark.Text),
-                  TCanvas::TextAlign::Middle);
+                  TCanvas::TextAlign::Centre);
     image.RestoreState(saved);
 }
 

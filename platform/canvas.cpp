@@ -192,11 +192,7 @@ void TCanvas::TextOut(int x, int y, const QString& text, TextAlign align)
         return;
     }
     const QFontMetrics fm(font);
-    const int left = x - fm.horizontalAdvance(text) / 2;
-    const int baseline = align == TextAlign::BottomCenter ? y - fm.descent()
-                         : align == TextAlign::TopCenter  ? y + fm.ascent()
-                                                          : y + (fm.capHeight() + 1) / 2;
-    p.drawText(left, baseline, text);
+    p.drawText(x - fm.horizontalAdvance(text) / 2, y - fm.descent(), text);
 }
 
 void TCanvas::CopyRect(int dx, int dy, int w, int h, const TCanvas& source, int sx, int sy,

@@ -17,12 +17,10 @@
 class TCanvas {
 public:
     enum class RasterOp { Copy, And, Xor };
-    // BottomCenter and TopCenter: (x, y) is the middle of the text box's bottom or top edge.
-    // Middle: (x, y) is the middle of the text's capital height on its baseline's left-right
-    // centre, so digits and signs sit centred on the point. Centre: (x, y) is the centre of the
-    // pixels the text covers (a point between pixels, as the centre of a box from left to right
-    // is), whatever the face's ascent and descent.
-    enum class TextAlign { BottomCenter, TopCenter, Middle, Centre };
+    // BottomCenter: (x, y) is the centre of the bottom edge of the text's cell. Centre: (x, y) is
+    // the centre of the pixels the text covers (a point between pixels, as the centre of a box
+    // from left to right is), whatever the face's ascent and descent.
+    enum class TextAlign { BottomCenter, Centre };
 
     TCanvas() = default;
     TCanvas(int width, int height);
