@@ -228,22 +228,7 @@ void TExactSolver::TImpl::Helper(int id)
         Splits.IdleHelpers.fetch_add(1);
         unsigned spins = 0;
         while (JobRunning.load(std::memory_order_acquire) != 0) {
-            detail::TSplit* split = nullptr;
-            if (Splits.Available.load(std::memory_order_acquire) > 0) {
-                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
-                }
-                int most = -1;
-                for (int i = 0; i < Splits.OpenCount; ++i) {
-                    detail::TSplit* c = Splits.Open[i];
-                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
-                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
-                        most = c->Empties;
-                        split = c;
-                    }
-                }
-                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
-                Splits.Lock.store(0, std::memory_order_release);
-            }
+            detail::TSplit* split = detail::TakeSplit(Splits);
             if (!split) {
                 // Splits come and go in microseconds; give the core away only now and then.
                 if (++spins % 256 == 0) std::this_thread::yield();
@@ -377,6 +362,31 @@ void TExactSolver::TImpl::End(TSolveResult& result)
     result.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
     // A stop request covers the search it met (or the next one), not the ones after it.
     Stop.store(0);
+}
+
+TPosition8 PositionFromCells(const int32_t* cells, int side)
+{
+    TPosition8 p;
+    for (int s = 0; s < 64; ++s) {
+        if (cells[s] == side)
+            p.Mover |= uint64_t{1} << s;
+        else if (cells[s] == 3 - side)
+            p.Opponent |= uint64_t{1} << s;
+    }
+    return p;
+}
+
+TPosition10 PositionFromCells(TBoard10 board, const int32_t* cells, int side)
+{
+    TPosition10 p;
+    p.Board = board;
+    for (int s = 0; s < board10::SquareCount; ++s) {
+        if (cells[s] == side)
+            p.Mover.Add(s);
+        else if (cells[s] == 3 - side)
+            p.Opponent.Add(s);
+    }
+    return p;
 }
 
 TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)

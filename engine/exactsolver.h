@@ -39,6 +39,10 @@ struct TPosition8 {
     uint64_t Opponent = 0;
 };
 
+// The position of 64 engine cells in square order (0 empty, 1 black, 2 white; anything else is
+// empty) with side (1 or 2) to move.
+TPosition8 PositionFromCells(const int32_t* cells, int side);
+
 // The two 10 x 10 boards: Perfect, and Octo, which lacks the three cells of each corner (a1, b1,
 // a2 and their mirrors: squares 0, 1, 10, 8, 9, 19, 80, 90, 91, 89, 98, 99). On them a square is
 // y * 10 + x (a1 = 0, j1 = 9, a10 = 90), in TMoveScore and BestMove as well.
@@ -70,6 +74,9 @@ struct TPosition10 {
     TSquares10 Mover;
     TSquares10 Opponent;
 };
+
+// The same for the 100 cells of a 10 x 10 board (-1, a removed Octo cell, is empty too).
+TPosition10 PositionFromCells(TBoard10 board, const int32_t* cells, int side);
 
 struct TMoveScore {
     int Square = -1; // y * 8 + x

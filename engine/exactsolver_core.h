@@ -70,6 +70,42 @@ struct TSplitBoard {
     std::atomic<int> IdleHelpers{0};
 };
 
+inline void LockBoard(TSplitBoard& board)
+{
+    while (board.Lock.exchange(1, std::memory_order_acquire) != 0) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+inline void UnlockBoard(TSplitBoard& board)
+{
+    board.Lock.store(0, std::memory_order_release);
+}
+
+// An open split with moves left, the one with most empties, counted in as a helper's; with
+// under, only splits below that one (a split's owner waits for its helpers by helping them).
+inline TSplit* TakeSplit(TSplitBoard& board, const TSplit* under = nullptr)
+{
+    if (board.Available.load(std::memory_order_acquire) == 0) return nullptr;
+    LockBoard(board);
+    TSplit* chosen = nullptr;
+    for (int i = 0; i < board.OpenCount; ++i) {
+        TSplit* c = board.Open[i];
+        if (c->Next.load(std::memory_order_relaxed) >= c->Count ||
+            c->Cut.load(std::memory_order_relaxed) != 0 ||
+            (chosen && c->Empties <= chosen->Empties))
+            continue;
+        bool below = under == nullptr;
+        for (const TSplit* a = c->Parent; a && !below; a = a->Parent) below = a == under;
+        if (below) chosen = c;
+    }
+    if (chosen) chosen->Working.fetch_add(1, std::memory_order_acq_rel);
+    UnlockBoard(board);
+    return chosen;
+}
+
 struct TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;

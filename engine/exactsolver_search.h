@@ -40,7 +40,7 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 10;
+    static constexpr int EtcMin = 8;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
     static constexpr int SortMin = 16;
@@ -418,12 +418,6 @@ private:
         split.Working.fetch_sub(1, std::memory_order_release);
     }
 
-    static void LockBoard(TSplitBoard& board)
-    {
-        while (board.Lock.exchange(1, std::memory_order_acquire) != 0) Pause();
-    }
-    static void UnlockBoard(TSplitBoard& board) { board.Lock.store(0, std::memory_order_release); }
-
     // Moves from..count-1 of the list with every idle thread; best and bestMove as the loop
     // would leave them.
     void SplitSearch(TMove* list, int from, int count, int alpha, int beta, int n, int& best,
@@ -463,6 +457,17 @@ private:
             UnlockBoard(board);
         }
         while (split.Working.load(std::memory_order_acquire) != 0) {
+            // Helps the helpers: takes moves of splits they opened below this one.
+            if (TSplit* below = TakeSplit(board, &split)) {
+                const bool aborted = S.Aborted;
+                S.Aborted = false;
+                S.Current = below;
+                Work(*below);
+                S.Current = split.Parent;
+                S.Aborted = aborted;
+                below->Working.fetch_sub(1, std::memory_order_release);
+                continue;
+            }
             Pause();
             if (S.Poll && --S.PollCountdown <= 0) {
                 S.PollCountdown = 2048;

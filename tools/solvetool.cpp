@@ -116,18 +116,12 @@ bool ReadPosition(std::string_view line, TToolPosition& position, std::string& r
     }
     position = TToolPosition{};
     position.Variant = board.Variant;
-    position.Large.Board = board.Variant == 2 ? exact::TBoard10::Octo : exact::TBoard10::Perfect;
-    for (int i = 0; i < (board.Variant == 0 ? 64 : 100); ++i) {
-        const bool mover = board.Cells[i] == board.SideToMove;
-        const bool opponent = board.Cells[i] == 3 - board.SideToMove;
-        if (board.Variant == 0) {
-            if (mover) position.Small.Mover |= uint64_t{1} << i;
-            if (opponent) position.Small.Opponent |= uint64_t{1} << i;
-        } else {
-            if (mover) position.Large.Mover.Add(i);
-            if (opponent) position.Large.Opponent.Add(i);
-        }
-    }
+    if (board.Variant == 0)
+        position.Small = exact::PositionFromCells(board.Cells, board.SideToMove);
+    else
+        position.Large = exact::PositionFromCells(board.Variant == 2 ? exact::TBoard10::Octo
+                                                                     : exact::TBoard10::Perfect,
+                                                  board.Cells, board.SideToMove);
     return true;
 }
 

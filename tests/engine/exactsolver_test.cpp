@@ -28,13 +28,8 @@ using exact::TPosition8;
 using exact::TRootKind;
 using exact::TSolveResult;
 
-// Every move of the solved positions up to this many empties (the sweep script takes them all);
-// under the sanitizers' slower code fewer.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int SolvedEmptiesLimit = 12;
-#else
+// Every move of the solved positions up to this many empties (the sweep script takes them all).
 constexpr int SolvedEmptiesLimit = 14;
-#endif
 
 bool FullSweep()
 {
@@ -51,12 +46,7 @@ const std::vector<endgame_positions::TPosition>& Solved()
 
 TPosition8 PositionOf(const endgame_cases::TCells& cells, int colour)
 {
-    TPosition8 p;
-    for (int s = 0; s < 64; ++s) {
-        if (cells[s] == colour) p.Mover |= uint64_t{1} << s;
-        if (cells[s] == 3 - colour) p.Opponent |= uint64_t{1} << s;
-    }
-    return p;
+    return exact::PositionFromCells(cells.data(), colour);
 }
 
 std::string Label(int square)
