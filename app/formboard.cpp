@@ -325,6 +325,8 @@ void TFormBoard::CreateMenus()
     show->addSeparator();
     MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
     MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
+    MnuLookUpPosition =
+        Item(show, "MnuLookUpPosition", QStringLiteral("この局面をデータベースで検索(&P)"));
     MnuSolitare = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
     MainMenu1->addMenu(show);
     connect(MnuShowFileInfo, &QAction::triggered, this, [] {
@@ -333,6 +335,7 @@ void TFormBoard::CreateMenus()
     connect(MnuDatabase, &QAction::triggered, this, [] {
         if (FormSelectGame) FormSelectGame->exec();
     });
+    connect(MnuLookUpPosition, &QAction::triggered, this, &TFormBoard::MnuLookUpPositionClick);
     connect(MnuSolitare, &QAction::triggered, this, [] {
         if (FormSol) FormSol->show();
     });
@@ -607,6 +610,7 @@ void TFormBoard::ReadSettings()
     AppletData = ReadAppletData(IniFile);
     MnuAnalysis->setChecked(settings::Analysis.Read(IniFile));
     AnalysisEmpties = settings::AnalysisEmpties.Read(IniFile);
+    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(IniFile);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -777,7 +781,7 @@ void TFormBoard::UpdateActions()
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
-    Mnu_CopyBoard->setEnabled(normal && Engine->GetVariant() == 0);
+    Mnu_CopyBoard->setEnabled(normal);
     // Problem play keeps its answers to itself.
     MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
     MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);

@@ -90,7 +90,7 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
-    // The position shown as one board line (Standard board only).
+    // The position shown as one board line.
     void Mnu_CopyBoardClick();
 
     // Export.
@@ -106,9 +106,13 @@ public:
     // Game library.
     // Replays a library game from the Cross start on the Standard board, with its year, tournament
     // and players in the header fields, as a game not yet saved, and brings the window forward.
+    // The game is turned by the orientation first (library/positionindex.h).
     void ShowLibraryGame(const struct LibraryGame& game,
                          const std::vector<struct TNameEntry>& tournaments,
-                         const std::vector<struct TNameEntry>& players);
+                         const std::vector<struct TNameEntry>& players, int orientation = 0);
+    // Shows the library window with the position on the board; without a library the selection
+    // dialog comes first.
+    void MnuLookUpPositionClick();
 
     // Problem play.
     // Sets a problem up as the start of a new record: the user plays the goal colour against the
@@ -136,6 +140,14 @@ public:
     bool AnalysisOn() const;
     int GetAnalysisEmpties() const { return AnalysisEmpties; }
     void SetAnalysisEmpties(int empties);
+    // The limit of the Perfect and Octo boards.
+    int GetAnalysisEmpties10() const { return AnalysisEmpties10; }
+    void SetAnalysisEmpties10(int empties);
+    // The limit that holds on a board.
+    int AnalysisEmptiesOf(int variant) const
+    {
+        return variant == 0 ? AnalysisEmpties : AnalysisEmpties10;
+    }
     // The marks drawn on the board now.
     std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
     // The analysis of the game, made on first use; nullptr before.
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<analysis::TGameAnalysis> Analysis;
     TFormReview* FormReview = nullptr;
     int AnalysisEmpties = settings::AnalysisEmpties.Default;
+    int AnalysisEmpties10 = settings::AnalysisEmpties10.Default;
 
     // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnswerSteps();
@@ -262,6 +275,7 @@ public:
     QAction* MnuGuide = nullptr;
     QAction* MnuShowFileInfo = nullptr;
     QAction* MnuDatabase = nullptr;
+    QAction* MnuLookUpPosition = nullptr;
     QAction* MnuSolitare = nullptr;
     QAction* MnuAnalysis = nullptr;
     QAction* MnuReview = nullptr;

@@ -135,4 +135,13 @@ using TSearchEntry = int (*)(TThreadState& state, uint64_t p, uint64_t o, int al
 int PlainSearch(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta);
 extern const TSearchEntry Bmi2Search;
 
+// The same for the 10 x 10 boards, whose positions take 128 bits (see board10.h).
+using TWideBits = unsigned __int128;
+using TWideSearchEntry = int (*)(TThreadState& state, TWideBits p, TWideBits o, int alpha,
+                                 int beta);
+int PlainSearchPerfect(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta);
+int PlainSearchOcto(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta);
+extern const TWideSearchEntry Bmi2SearchPerfect;
+extern const TWideSearchEntry Bmi2SearchOcto;
+
 } // namespace exact::detail

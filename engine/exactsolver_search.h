@@ -10,7 +10,8 @@
 // Stable(p, o), discs of p that can never be flipped; Neighbours(b); Corners and
 // CornerStable(b); Hash(p, o); PriorityGroups and Priority[], square types best first, together
 // every playable square; Regions and Region[], the parts whose empty squares' parity orders the
-// last moves; SplitMin, the empties above which nodes share their moves with other threads.
+// last moves; SplitMin, the empties above which nodes share their moves with other threads; and
+// TableTag (1 to 3) when it shares the table with another board.
 //
 // The depths, from the leaves up: the last one to four empties have code of their own that takes
 // squares from a short list (the last one counts flips without playing); up to ShallowMax empties
@@ -217,23 +218,64 @@ private:
 
     static constexpr uint64_t RuleBit = uint64_t{1} << 24;
 
-    uint64_t RuleData() const { return S.Standard ? RuleBit : 0; }
+    // Boards that share a table tell their entries apart by a tag (bits 25-26; none on 8 x 8).
+    static constexpr uint64_t KindMask = RuleBit | uint64_t{3} << 25;
+    static constexpr uint64_t BoardTag()
+    {
+        if constexpr (requires { B::TableTag; })
+            return uint64_t{B::TableTag} << 25;
+        else
+            return 0;
+    }
+
+    uint64_t RuleData() const { return (S.Standard ? RuleBit : 0) | BoardTag(); }
 
     TEntry* Bucket(uint64_t hash) const
     {
         return &S.Table->Entries[2 * (hash & S.Table->BucketMask)];
     }
 
+    // A board of more than 64 squares takes a whole bucket for one position: the first entry
+    // holds the low words of both sides and the data, its spare word and the second entry's
+    // first word the high words; the second entry's data stays zero, so that it never reads as
+    // an entry of the 8 x 8 board.
+    static constexpr bool Wide = sizeof(TBits) > sizeof(uint64_t);
+    static constexpr int Ways = Wide ? 1 : 2;
+    // Scores are kept in a byte each, offset to be positive.
+    static constexpr int Offset = Total > 64 ? 128 : 64;
+
+    static bool Holds(TEntry* e, int i, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            return (Load(e[0].P) ^ d) == static_cast<uint64_t>(p) &&
+                   (Load(e[0].O) ^ d) == static_cast<uint64_t>(o) &&
+                   (Load(e[0].Spare) ^ d) == static_cast<uint64_t>(p >> 64) &&
+                   (Load(e[1].P) ^ d) == static_cast<uint64_t>(o >> 64);
+        } else {
+            return (Load(e[i].P) ^ d) == p && (Load(e[i].O) ^ d) == o;
+        }
+    }
+
+    static void Write(TEntry* e, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            Put(e[0].Spare, static_cast<uint64_t>(p >> 64) ^ d);
+            Put(e[1].P, static_cast<uint64_t>(o >> 64) ^ d);
+            Put(e[1].Data, 0);
+        }
+        Put(e[0].P, static_cast<uint64_t>(p) ^ d);
+        Put(e[0].O, static_cast<uint64_t>(o) ^ d);
+        Put(e[0].Data, d);
+    }
+
     bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
     {
         TEntry* e = Bucket(hash);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) != p || (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
-                d == 0)
-                continue;
-            found.Lower = static_cast<int>(d & 0xFF) - 64;
-            found.Upper = static_cast<int>((d >> 8) & 0xFF) - 64;
+            if (!Holds(e, i, p, o, d) || (d & KindMask) != RuleData() || d == 0) continue;
+            found.Lower = static_cast<int>(d & 0xFF) - Offset;
+            found.Upper = static_cast<int>((d >> 8) & 0xFF) - Offset;
             found.Move = static_cast<int>((d >> 16) & 0xFF);
             return true;
         }
@@ -249,13 +291,12 @@ private:
         const uint8_t generation = S.Table->Generation;
         TEntry* victim = nullptr;
         int victimRank = 1 << 30;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) == p && (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
-                d != 0) {
+            if (Holds(e, i, p, o, d) && (d & KindMask) == RuleData() && d != 0) {
                 // The same position: keep the tighter of both bounds.
-                lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
-                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - 64);
+                lower = std::max(lower, static_cast<int>(d & 0xFF) - Offset);
+                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - Offset);
                 if (move == NoMove) move = static_cast<int>((d >> 16) & 0xFF);
                 if (lower > upper) lower = upper; // another thread's bound on a torn read
                 victim = &e[i];
@@ -269,13 +310,11 @@ private:
             }
         }
         const uint64_t d =
-            static_cast<uint64_t>(std::max(lower, -Total) + 64) |
-            static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
+            static_cast<uint64_t>(std::max(lower, -Total) + Offset) |
+            static_cast<uint64_t>(std::min(upper, Total) + Offset) << 8 |
             static_cast<uint64_t>(move) << 16 | RuleData() | static_cast<uint64_t>(n) << 32 |
             static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(Log2(nodes)) << 48;
-        Put(victim->P, p ^ d);
-        Put(victim->O, o ^ d);
-        Put(victim->Data, d);
+        Write(victim, p, o, d);
     }
 
     // ------------------------------------------------------------------------------------------

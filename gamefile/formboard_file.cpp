@@ -151,6 +151,7 @@ void TFormBoard::SaveAtClose()
     settings::BoardColor.Write(IniFile, Engine->GetBoardColor());
     settings::Analysis.Write(IniFile, AnalysisOn());
     settings::AnalysisEmpties.Write(IniFile, AnalysisEmpties);
+    settings::AnalysisEmpties10.Write(IniFile, AnalysisEmpties10);
     settings::LoadDir.Write(IniFile, LoadDir);
     settings::SaveDir.Write(IniFile, SaveDir);
     settings::AplDir.Write(IniFile, AplDir);

@@ -1,16 +1,18 @@
 // The main window's side of the game library: a game chosen in the library window becomes the
-// main board's game.
+// main board's game, and the main board's position can be looked up in the library.
 #include "app/formboard.h"
 #include "engine/gameboard.h"
+#include "library/formlibrary.h"
+#include "library/formselect.h"
 #include "library/gamelibrary.h"
 #include "platform/sjisconv.h"
 
 void TFormBoard::ShowLibraryGame(const LibraryGame& game,
                                  const std::vector<TournamentEntry>& tournaments,
-                                 const std::vector<PlayerEntry>& players)
+                                 const std::vector<PlayerEntry>& players, int orientation)
 {
     if (EditMode) LeaveEditMode();
-    ReplayLibraryGame(game, *Engine);
+    ReplayLibraryGame(game, *Engine, orientation);
     const TLibraryGameTexts texts = LibraryGameTexts(game, tournaments, players);
     ShowGameHeader(FromSjis(texts.Date), FromSjis(texts.Place), FromSjis(texts.BlackPlayer),
                    FromSjis(texts.WhitePlayer));
@@ -20,4 +22,13 @@ void TFormBoard::ShowLibraryGame(const LibraryGame& game,
     show();
     raise();
     activateWindow();
+}
+
+void TFormBoard::MnuLookUpPositionClick()
+{
+    if (!FormLib) return;
+    if (!FormLib->GetLibrary() &&
+        (!FormSelectGame || FormSelectGame->exec() != QDialog::Accepted || !FormLib->GetLibrary()))
+        return;
+    FormLib->LookUpPosition(*Engine);
 }

@@ -7,19 +7,28 @@
 #include "library/formselect.h"
 #include "library/libraryviews.h"
 #include "library/wthornames.h"
+#include "platform/dialogs.h"
 #include "platform/imagewidget.h"
 
 #include <QAction>
 #include <QCollator>
+#include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,10 +37,17 @@ TFormLib* FormLib = nullptr;
 
 namespace {
 
-constexpr int ClientWidth = 697;
-constexpr int ClientHeight = 465;
+// Wider and taller than the window once was: the next-move list has the side to move's results
+// and the filter sits beside the board panel.
+constexpr int ClientWidth = 1000;
+constexpr int ClientHeight = 500;
 constexpr int PanelWidth = 221;
 constexpr int PanelHeight = 214;
+constexpr int FilterWidth = 250;
+constexpr int RightWidth = PanelWidth + FilterWidth;
+constexpr int NoYear = 0;
+constexpr int LastYear = 9999;
+const QString Caption = QStringLiteral("Velmora");
 constexpr int MinimumListWidth = 120;
 constexpr int MinimumListHeight = 60;
 constexpr QRgb PanelColour = qRgb(255, 255, 217);
@@ -45,7 +61,6 @@ constexpr int CrossSetup = 0;
 // F5, the move every line of the small board starts with.
 constexpr int FirstMoveColumn = 5;
 constexpr int FirstMoveRow = 4;
-constexpr int FirstStepPosition = 1;
 constexpr int MoveRowsSortKey = -2; // by number of games, most first
 constexpr int BoardSide = 8;
 const QString ProportionalFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -85,9 +100,17 @@ const std::vector<TColumn>& MoveColumns()
         {QStringLiteral("手"), 48, Left},
         {QStringLiteral("データ数"), 65, Right},
         {QStringLiteral("勝率"), DefaultColumnWidth, Centre},
-        {QStringLiteral("平均値"), 54, Centre}};
+        {QStringLiteral("平均値"), 54, Centre},
+        {QStringLiteral("勝"), 70, Right},
+        {QStringLiteral("引分"), 70, Right},
+        {QStringLiteral("負"), 70, Right}};
     return columns;
 }
+
+// The columns that fit their texts at the first fill: the names, score, tournament and year of
+// the game list (the moves can be a whole game long), and the numbers of the next-move list.
+const std::vector<int> FittedGameColumns = {1, 2, 3, 4, 5};
+const std::vector<int> FittedMoveColumns = {1, 2, 3, 4, 5, 6};
 
 QTreeWidget* ReportView(QWidget* parent, const char* name, const std::vector<TColumn>& columns)
 {
@@ -116,18 +139,23 @@ QTreeWidget* ReportView(QWidget* parent, const char* name, const std::vector<TCo
     return list;
 }
 
-// Replaces a list view's lines with the rows, aligned as its columns are.
+// Puts the rows from row first on into a list view's lines, after its first lines (all of them
+// are replaced when first is 0), aligned as its columns are: the caption, the sub-items, then
+// the side to move's results.
 void ShowRows(QTreeWidget* list, const std::vector<TListRow>& rows,
-              const std::vector<TColumn>& columns)
+              const std::vector<TColumn>& columns, size_t first = 0)
 {
-    list->clear();
+    if (first == 0) list->clear();
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const TListRow& row : rows) {
+    for (size_t r = first; r < rows.size(); ++r) {
+        const TListRow& row = rows[r];
         auto* item = new QTreeWidgetItem;
         item->setText(0, WthorText(row.Caption));
-        for (size_t i = 0; i < row.SubItems.size() && i + 1 < columns.size(); ++i)
-            item->setText(static_cast<int>(i + 1), WthorText(row.SubItems[i]));
+        int column = 1;
+        for (const auto* texts : {&row.SubItems, &row.SideResults})
+            for (const std::string& text : *texts)
+                if (column < static_cast<int>(columns.size()))
+                    item->setText(column++, WthorText(text));
         for (int c = 0; c < static_cast<int>(columns.size()); ++c)
             item->setTextAlignment(c, columns[c].Align);
         items.push_back(item);
@@ -224,8 +252,9 @@ TFormLib::TFormLib(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateLists();
     CreatePanel();
+    CreateFilter();
     // Room for the panel and a strip of the game list, so the layout never turns negative.
-    centralWidget()->setMinimumSize(PanelWidth + MinimumListWidth, PanelHeight + MinimumListHeight);
+    centralWidget()->setMinimumSize(RightWidth + MinimumListWidth, PanelHeight + MinimumListHeight);
     resize(ClientWidth, ClientHeight);
     if (const QScreen* desk = screen()) move(desk->availableGeometry().center() - rect().center());
     FormCreate();
@@ -255,7 +284,13 @@ void TFormLib::CreateMenus()
     MnuShowCurrent = Item(MnuShow, "MnuShowCurrent", QStringLiteral("現在の進行のゲーム(&C)"));
     MnuLink = Item(MnuShow, "MnuLink", QStringLiteral("局面とデータを連動(&L)"));
     MnuLink->setCheckable(true);
+    MnuShow->addSeparator();
+    MnuLookUpBoard = Item(MnuShow, "MnuLookUpBoard", QStringLiteral("メイン盤面の局面を検索(&B)"));
+    MnuByPosition = Item(MnuShow, "MnuByPosition", QStringLiteral("手順違いと対称形を含める(&P)"));
+    MnuByPosition->setCheckable(true);
 
+    connect(MnuLookUpBoard, &QAction::triggered, this, &TFormLib::MnuLookUpBoardClick);
+    connect(MnuByPosition, &QAction::triggered, this, &TFormLib::MnuByPositionClick);
     connect(Mnu_Load, &QAction::triggered, this, &TFormLib::Mnu_LoadClick);
     connect(MnuTranscript, &QAction::triggered, this, &TFormLib::MnuTranscriptClick);
     connect(MnuShowAll, &QAction::triggered, this, &TFormLib::MnuShowAllClick);
@@ -277,6 +312,14 @@ void TFormLib::CreateLists()
     connect(ListViewMove->header(), &QHeaderView::sectionClicked, this,
             &TFormLib::ListViewMoveColumnClick);
     connect(ListViewLib, &QTreeWidget::itemDoubleClicked, this, &TFormLib::ListViewLibDblClick);
+    // The list fills further as the user scrolls to its end.
+    connect(ListViewLib->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!FillingGames && value == ListViewLib->verticalScrollBar()->maximum()) FetchMoreGames();
+    });
+    LabelGameCount = new QLabel(this);
+    LabelGameCount->setObjectName("LabelGameCount");
+    statusBar()->addWidget(LabelGameCount);
+    statusBar()->setSizeGripEnabled(false);
     connect(ListViewMove, &QTreeWidget::itemDoubleClicked, this, &TFormLib::ListViewMoveDblClick);
 }
 
@@ -340,17 +383,86 @@ void TFormLib::CreatePanel()
     ToolBar1->adjustSize();
 }
 
+void TFormLib::CreateFilter()
+{
+    GroupFilter = new QGroupBox(QStringLiteral("絞り込み"), centralWidget());
+    GroupFilter->setObjectName("GroupFilter");
+    GroupFilter->resize(FilterWidth, PanelHeight);
+    constexpr int LabelX = 8, FieldX = 76, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
+    const int fieldWidth = FilterWidth - FieldX - 8;
+    auto label = [this](const QString& text, int y) {
+        auto* l = new QLabel(text, GroupFilter);
+        l->setGeometry(LabelX, y, FieldX - LabelX, FieldHeight);
+    };
+    // Names are found through a pop-up list of those containing the text typed; the box keeps
+    // what was typed unless a name is picked.
+    auto nameBox = [this](QComboBox*& field, const char* name) {
+        field = new QComboBox(GroupFilter);
+        field->setObjectName(name);
+        field->setEditable(true);
+        field->setInsertPolicy(QComboBox::NoInsert);
+        field->setMaxVisibleItems(20);
+        connect(field, &QComboBox::activated, this, &TFormLib::FilterChanged);
+        connect(field->lineEdit(), &QLineEdit::editingFinished, this, &TFormLib::FilterChanged);
+    };
+    int y = FirstRow;
+    label(QStringLiteral("プレイヤー"), y);
+    nameBox(CBFilterPlayer, "CBFilterPlayer");
+    CBFilterPlayer->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    y += RowHeight;
+    CBFilterColour = new QComboBox(GroupFilter);
+    CBFilterColour->setObjectName("CBFilterColour");
+    CBFilterColour->addItems(
+        {QStringLiteral("黒番か白番"), QStringLiteral("黒番"), QStringLiteral("白番")});
+    CBFilterColour->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    connect(CBFilterColour, &QComboBox::activated, this, &TFormLib::FilterChanged);
+    y += RowHeight;
+    label(QStringLiteral("大会"), y);
+    nameBox(CBFilterTournament, "CBFilterTournament");
+    CBFilterTournament->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    y += RowHeight;
+    label(QStringLiteral("年"), y);
+    auto year = [this](QSpinBox*& field, const char* name) {
+        field = new QSpinBox(GroupFilter);
+        field->setObjectName(name);
+        field->setRange(NoYear, LastYear);
+        // 0 leaves that end of the range open and shows as an empty box.
+        field->setSpecialValueText(QStringLiteral(" "));
+        field->setKeyboardTracking(false);
+        connect(field, &QSpinBox::valueChanged, this, &TFormLib::FilterChanged);
+    };
+    constexpr int YearWidth = 66, DashWidth = 20;
+    year(EditYearFrom, "EditYearFrom");
+    EditYearFrom->setGeometry(FieldX, y, YearWidth, FieldHeight);
+    auto* dash = new QLabel(QStringLiteral("～"), GroupFilter);
+    dash->setAlignment(Qt::AlignCenter);
+    dash->setGeometry(FieldX + YearWidth, y, DashWidth, FieldHeight);
+    year(EditYearTo, "EditYearTo");
+    EditYearTo->setGeometry(FieldX + YearWidth + DashWidth, y, YearWidth, FieldHeight);
+    y += RowHeight + 8;
+    BtnFilterClear = new QPushButton(QStringLiteral("解除"), GroupFilter);
+    BtnFilterClear->setObjectName("BtnFilterClear");
+    BtnFilterClear->setGeometry(FilterWidth - 8 - 75, y, 75, 25);
+    connect(BtnFilterClear, &QPushButton::clicked, this, &TFormLib::BtnFilterClearClick);
+}
+
 void TFormLib::FormCreate()
 {
     LibBoard = std::make_unique<TGameBoard>();
     LibBoard->SetImages(&ImageBoard, &ImageDisc);
     LibBoard->SetMargins(CellSize, CellSize);
     LibBoard->SetCellSize(CellSize, CellSize);
-    LibBoard->NewGame(StandardBoard, CrossSetup);
     LibBoard->DrawBoardBackground(ImageBoard, StandardBoard, 0, 0);
     LibBoard->DrawDiscSprites(ImageDisc);
     ImageGame->Canvas.CopyRect(0, 0, BoardPixels, BoardPixels, ImageBoard, 0, 0);
+    StartAtF5();
+}
+
+void TFormLib::StartAtF5()
+{
+    LibBoard->NewGame(StandardBoard, CrossSetup);
     LibBoard->PlayMove(FirstMoveColumn, FirstMoveRow, Black);
+    FromPosition = false;
 }
 
 void TFormLib::SetLibrary(std::unique_ptr<TGameLibrary> library)
@@ -359,8 +471,65 @@ void TFormLib::SetLibrary(std::unique_ptr<TGameLibrary> library)
     MoveRows.clear();
     GameRows.clear();
     Library = std::move(library);
+    FillFilterNames();
+    if (Library) Library->SetFilter(ChosenFilter());
     RefreshMoves();
     RefreshGames();
+}
+
+void TFormLib::FillFilterNames()
+{
+    // The typed texts stay: the filter carries over to the new library.
+    for (const auto& [box, names] :
+         {std::pair{CBFilterPlayer, Library ? &Library->GetPlayers() : nullptr},
+          std::pair{CBFilterTournament, Library ? &Library->GetTournaments() : nullptr}}) {
+        const QString typed = box->currentText();
+        QStringList shown;
+        if (names)
+            for (const int32_t number : NameOrder(*names, CompareShownText))
+                shown << WthorText((*names)[number].Name);
+        shown.removeDuplicates();
+        box->clear();
+        box->addItems(shown);
+        box->setEditText(typed);
+        auto* completer = new QCompleter(shown, box);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        box->setCompleter(completer);
+    }
+}
+
+TLibraryFilter TFormLib::ChosenFilter() const
+{
+    TLibraryFilter filter;
+    filter.Player = CBFilterPlayer->currentText().trimmed().toStdString();
+    filter.PlayerColour = CBFilterColour->currentIndex();
+    filter.Tournament = CBFilterTournament->currentText().trimmed().toStdString();
+    filter.FirstYear = EditYearFrom->value();
+    filter.LastYear = EditYearTo->value();
+    return filter;
+}
+
+void TFormLib::FilterChanged()
+{
+    if (!Library) return;
+    const TLibraryFilter filter = ChosenFilter();
+    if (filter == Library->GetFilter()) return;
+    Library->SetFilter(filter);
+    RefreshMoves();
+    RefreshGames();
+}
+
+void TFormLib::BtnFilterClearClick()
+{
+    for (QComboBox* box : {CBFilterPlayer, CBFilterTournament}) box->setEditText(QString());
+    CBFilterColour->setCurrentIndex(TLibraryFilter::EitherColour);
+    for (QSpinBox* year : {EditYearFrom, EditYearTo}) {
+        const QSignalBlocker quiet(year);
+        year->setValue(NoYear);
+    }
+    FilterChanged();
 }
 
 void TFormLib::showEvent(QShowEvent* event)
@@ -385,24 +554,38 @@ bool TFormLib::eventFilter(QObject* watched, QEvent* event)
 void TFormLib::FormResize()
 {
     const QSize client = centralWidget()->size();
-    const int right = client.width() - PanelWidth;
+    const int right = client.width() - RightWidth;
     ListViewLib->setGeometry(0, 0, right, client.height());
-    ListViewMove->setGeometry(right, 0, PanelWidth, client.height() - PanelHeight);
-    PanelBoard->move(right, client.height() - PanelHeight);
+    ListViewMove->setGeometry(right, 0, RightWidth, client.height() - PanelHeight);
+    GroupFilter->move(right, client.height() - PanelHeight);
+    PanelBoard->move(right + FilterWidth, client.height() - PanelHeight);
+}
+
+std::vector<int32_t> TFormLib::ShownCells() const
+{
+    std::vector<int32_t> cells(static_cast<size_t>(BoardSide * BoardSide));
+    for (int i = 0; i < BoardSide * BoardSide; ++i)
+        cells[i] = LibBoard->CellAt(LibBoard->GetCurrent(), i % BoardSide, i / BoardSide);
+    return cells;
 }
 
 void TFormLib::RefreshMoves()
 {
-    const std::vector<int32_t> sequence = ShownMoveSequence(*LibBoard);
     LibBoard->Draw(ImageGame->Canvas);
     LabelScore0->setText(QString::number(LibBoard->DiscCount(Black)));
     LabelScore1->setText(QString::number(LibBoard->DiscCount(White)));
     ShapeTurn->SetBrushColor(DiscColour(LibBoard->SideToMove()));
 
-    if (Library) Library->ListNextMoves(sequence.data(), MoveRows);
+    if (Library) {
+        if (ByPosition)
+            Library->ListPositionMoves(ShownCells().data(), LibBoard->SideToMove(), MoveRows);
+        else
+            Library->ListNextMoves(ShownMoveSequence(*LibBoard).data(), MoveRows);
+    }
     MoveSortColumn = MoveRowsSortKey;
     SortMoveRows(MoveRows, MoveSortColumn, CompareShownText);
     ShowMoveRows();
+    FitColumns(ListViewMove, MoveColumnsFitted, FittedMoveColumns);
 }
 
 void TFormLib::ShowMoveRows()
@@ -410,27 +593,87 @@ void TFormLib::ShowMoveRows()
     ShowRows(ListViewMove, MoveRows, MoveColumns());
     const int p = LibBoard->GetCurrent();
     const QIcon next(ImageListDisc[LibBoard->SideToMove() - 1]);
-    const QIcon played(ImageListDisc[LibBoard->SideToMoveAt(p - 1) - 1]);
+    // A looked-up position has no last move: its totals go to the side that moved before it.
+    const int mover = p > 0 ? LibBoard->SideToMoveAt(p - 1) : 3 - LibBoard->SideToMove();
+    const QIcon played(ImageListDisc[mover - 1]);
     for (int i = 0; i < ListViewMove->topLevelItemCount(); ++i)
         ListViewMove->topLevelItem(i)->setIcon(0, i == 0 ? played : next);
 }
 
+void TFormLib::FitColumns(QTreeWidget* list, bool& fitted, const std::vector<int>& columns)
+{
+    if (fitted || list->topLevelItemCount() == 0) return;
+    fitted = true;
+    for (const int c : columns) {
+        const int least = list->columnWidth(c);
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::max(least, list->columnWidth(c)));
+    }
+}
+
+TFormLib::TGameQuery TFormLib::CurrentGameQuery() const
+{
+    TGameQuery query;
+    query.Mode = ListMode;
+    query.ByPosition = ByPosition;
+    if (ByPosition) {
+        query.Cells = ShownCells();
+        query.Side = LibBoard->SideToMove();
+    } else {
+        query.Moves = ShownMoveSequence(*LibBoard);
+    }
+    return query;
+}
+
+size_t TFormLib::ListGames(const TGameQuery& query, std::vector<TListRow>& rows, size_t first)
+{
+    if (!Library) {
+        rows.clear();
+        return 0;
+    }
+    if (query.Mode == 0) return Library->ListAllGames(rows, first);
+    if (query.ByPosition)
+        return Library->ListPositionGames(query.Cells.data(), query.Side, rows, first);
+    return Library->ListCurrentGames(query.Moves.data(), rows, first);
+}
+
 void TFormLib::RefreshGames()
 {
-    if (Library) {
-        if (ListMode == 0) {
-            Library->ListAllGames(GameRows);
-        } else {
-            const std::vector<int32_t> sequence = ShownMoveSequence(*LibBoard);
-            Library->ListCurrentGames(sequence.data(), GameRows);
-        }
-    }
+    ListedQuery = CurrentGameQuery();
+    GameTotal = ListGames(ListedQuery, GameRows, 0);
     ShowGameRows();
+    FitColumns(ListViewLib, GameColumnsFitted, FittedGameColumns);
+}
+
+void TFormLib::FetchMoreGames()
+{
+    if (GameRows.size() >= GameTotal) return;
+    std::vector<TListRow> more;
+    ListGames(ListedQuery, more, GameRows.size());
+    if (more.empty()) return;
+    const size_t first = GameRows.size();
+    GameRows.insert(GameRows.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+    FillingGames = true;
+    ShowRows(ListViewLib, GameRows, GameColumns(), first);
+    FillingGames = false;
+    ShowGameCount();
 }
 
 void TFormLib::ShowGameRows()
 {
+    FillingGames = true;
     ShowRows(ListViewLib, GameRows, GameColumns());
+    // A new list starts at its top, so that the bar's range catching up is no scroll to its end.
+    ListViewLib->verticalScrollBar()->setValue(0);
+    FillingGames = false;
+    ShowGameCount();
+}
+
+void TFormLib::ShowGameCount()
+{
+    LabelGameCount->setText(
+        Library ? QString::fromStdString(ListedCountText(GameRows.size(), GameTotal)) : QString());
 }
 
 void TFormLib::AfterBoardChange()
@@ -485,7 +728,8 @@ void TFormLib::ShowSelectedGame()
     const int row = SelectedRow(ListViewLib);
     if (row < 0 || row >= static_cast<int>(GameRows.size()) || !Library || !FormBoard) return;
     if (const LibraryGame* game = RowGame(GameRows[row]))
-        FormBoard->ShowLibraryGame(*game, Library->GetTournaments(), Library->GetPlayers());
+        FormBoard->ShowLibraryGame(*game, Library->GetTournaments(), Library->GetPlayers(),
+                                   GameRows[row].Orientation);
 }
 
 void TFormLib::ListViewLibDblClick()
@@ -532,15 +776,56 @@ void TFormLib::MnuLinkClick()
     }
 }
 
+void TFormLib::MnuLookUpBoardClick()
+{
+    if (FormBoard) LookUpPosition(FormBoard->GetEngine());
+}
+
+bool TFormLib::LookUpPosition(const TGameBoard& board)
+{
+    if (board.GetVariant() != StandardBoard) {
+        AppDialogs().MessageBox(QStringLiteral("標準盤の局面だけを検索できます"), Caption,
+                                MsgIcon::NoIcon, MsgButtons::Ok, this);
+        return false;
+    }
+    std::vector<int32_t> cells(static_cast<size_t>(BoardSide * BoardSide));
+    for (int i = 0; i < BoardSide * BoardSide; ++i)
+        cells[i] = board.CellAt(board.GetCurrent(), i % BoardSide, i / BoardSide);
+    LibBoard->LoadBoard(StandardBoard, cells.data(), board.SideToMove());
+    FromPosition = true;
+    ByPosition = true;
+    MnuByPosition->setChecked(true);
+    // The game list holds the position's games and follows the small board.
+    ListMode = 2;
+    MnuLink->setChecked(true);
+    if (Library) {
+        show();
+        raise();
+        activateWindow();
+    }
+    RefreshMoves();
+    RefreshGames();
+    return true;
+}
+
+void TFormLib::MnuByPositionClick()
+{
+    ByPosition = MnuByPosition->isChecked();
+    // A looked-up position has no move sequence to ask for: back to the first line.
+    if (!ByPosition && FromPosition) StartAtF5();
+    RefreshMoves();
+    RefreshGames();
+}
+
 void TFormLib::ToolButton1Click()
 {
-    LibBoard->GoToMove(FirstStepPosition);
+    LibBoard->GoToMove(FirstStep());
     AfterBoardChange();
 }
 
 void TFormLib::ToolButton2Click()
 {
-    if (LibBoard->GetCurrent() > FirstStepPosition) LibBoard->GoBack();
+    if (LibBoard->GetCurrent() > FirstStep()) LibBoard->GoBack();
     AfterBoardChange();
 }
 

@@ -12,8 +12,12 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QPushButton;
+class QSpinBox;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -37,11 +41,18 @@ private:
     QColor Brush;
 };
 
-// The library window: a small board of its own that always starts with F5, the next moves the
-// library's games played from its position (totals row first) and a list of games, all of them
-// or those that reach the position. It owns the library the selection dialog hands it and keeps
-// the list rows it shows (MoveRows, GameRows, in the order of the list views' lines), whose data
+// The library window: a small board of its own that starts with F5, the next moves the library's
+// games played from its position (totals row first) and a list of games, all of them or those
+// that reach the position. It owns the library the selection dialog hands it and keeps the list
+// rows it shows (MoveRows, GameRows, in the order of the list views' lines), whose data
 // references point into that library.
+//
+// By default the small board's position is asked for by its move sequence, so only games
+// played in that order count. Looking up the main board's position loads that position onto the
+// small board and asks for it by position (ByPosition): every move order and the four
+// orientations that keep the start, shown in the small board's orientation. The filter applies
+// to the statistics and the game list alike; the game list shows its first rows and fetches the
+// next ones when it is scrolled to its end, and LabelGameCount says how many of how many it shows.
 class TFormLib : public QMainWindow {
     Q_OBJECT
 public:
@@ -58,6 +69,14 @@ public:
 
     void RefreshMoves();
     void RefreshGames();
+    bool GetByPosition() const { return ByPosition; }
+    size_t GetGameTotal() const { return GameTotal; }
+
+    // Shows the board's position (the Standard board only) on the small board and asks for it by
+    // position; false, with a message, for another board.
+    bool LookUpPosition(const TGameBoard& board);
+    // The next rows of the game list, when it does not show them all yet.
+    void FetchMoreGames();
 
     // Handlers.
     void FormResize();
@@ -71,6 +90,10 @@ public:
     void MnuShowAllClick();
     void MnuShowCurrentClick();
     void MnuLinkClick();
+    void MnuLookUpBoardClick();
+    void MnuByPositionClick();
+    void FilterChanged();
+    void BtnFilterClearClick();
     void ToolButton1Click();
     void ToolButton2Click();
     void ToolButton5Click();
@@ -102,6 +125,16 @@ public:
     QAction* MnuShowAll = nullptr;
     QAction* MnuShowCurrent = nullptr;
     QAction* MnuLink = nullptr;
+    QAction* MnuLookUpBoard = nullptr;
+    QAction* MnuByPosition = nullptr;
+    QGroupBox* GroupFilter = nullptr;
+    QComboBox* CBFilterPlayer = nullptr;
+    QComboBox* CBFilterColour = nullptr; // either colour, black, white
+    QComboBox* CBFilterTournament = nullptr;
+    QSpinBox* EditYearFrom = nullptr;
+    QSpinBox* EditYearTo = nullptr;
+    QPushButton* BtnFilterClear = nullptr;
+    QLabel* LabelGameCount = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,6 +145,28 @@ private:
     void CreateMenus();
     void CreateLists();
     void CreatePanel();
+    void CreateFilter();
+    void FillFilterNames();
+    TLibraryFilter ChosenFilter() const;
+    // The position of the small board, as the position queries take it.
+    std::vector<int32_t> ShownCells() const;
+    // What the game list shows: its mode and the position it was made for, kept so that the rows
+    // fetched later belong to the same list whatever the small board does meanwhile.
+    struct TGameQuery {
+        int Mode = 0;
+        bool ByPosition = false;
+        std::vector<int32_t> Moves;
+        std::vector<int32_t> Cells;
+        int Side = 0;
+    };
+    TGameQuery CurrentGameQuery() const;
+    // The query's games from row first on, a page of them; returns how many there are.
+    size_t ListGames(const TGameQuery& query, std::vector<TListRow>& rows, size_t first);
+    void ShowGameCount();
+    // The small board back at its first line: the start, F5 played.
+    void StartAtF5();
+    int FirstStep() const { return FromPosition ? 0 : FirstStepPosition; }
+    static constexpr int FirstStepPosition = 1;
     void FormCreate();
     void FormShow();
     // A move played or a step of the small board.
@@ -119,6 +174,8 @@ private:
     void PlayListedMove(int square);
     void ShowMoveRows();
     void ShowGameRows();
+    // The columns whose texts vary fit them when the list is first filled.
+    void FitColumns(QTreeWidget* list, bool& fitted, const std::vector<int>& columns);
     void ShowSelectedGame();
     int SelectedRow(const QTreeWidget* list) const;
 
@@ -129,6 +186,15 @@ private:
     std::unique_ptr<TGameLibrary> Library;
     std::vector<TListRow> MoveRows;
     std::vector<TListRow> GameRows;
+    bool ByPosition = false;
+    // The small board's record starts from a looked-up position instead of the start.
+    bool FromPosition = false;
+    size_t GameTotal = 0;
+    TGameQuery ListedQuery;
+    // While the list's lines change, its scroll bar's moves are not the user's.
+    bool FillingGames = false;
+    bool GameColumnsFitted = false;
+    bool MoveColumnsFitted = false;
 };
 
 extern TFormLib* FormLib;

@@ -11,7 +11,9 @@
 #include "platform/system.h"
 #include "settings/settings.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,12 +96,42 @@ void TFormSelectGame::CreateComponents()
         field->setAutoDefault(false);
         connect(field, &QPushButton::clicked, this, handler);
     };
+    // The name lists give the bottom of their height to their search boxes.
+    constexpr int ListTop = 24, ListHeight = 257, FindHeight = 22, FindGap = 4;
+    constexpr int NameListHeight = ListHeight - FindHeight - FindGap;
     label(Label1, "Label1", QStringLiteral("ファイル"), 8, 8);
-    ListBox1 = ChoiceList(this, "ListBox1", QRect(8, 24, 121, 257));
+    ListBox1 = ChoiceList(this, "ListBox1", QRect(8, ListTop, 121, ListHeight));
     label(Label2, "Label2", QStringLiteral("大会"), 137, 8);
-    ListBox2 = ChoiceList(this, "ListBox2", QRect(137, 24, 185, 257));
+    ListBox2 = ChoiceList(this, "ListBox2", QRect(137, ListTop, 185, NameListHeight));
     label(Label3, "Label3", QStringLiteral("プレイヤー"), 330, 8);
-    ListBox3 = ChoiceList(this, "ListBox3", QRect(330, 24, 175, 257));
+    ListBox3 = ChoiceList(this, "ListBox3", QRect(330, ListTop, 175, NameListHeight));
+    auto chosen = [this](QLabel*& field, const char* name, const QListWidget* list) {
+        field = new QLabel(this);
+        field->setObjectName(name);
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Right of the list's own label, to the list's right edge.
+        field->setGeometry(list->x() + 60, 6, list->width() - 60, 16);
+    };
+    chosen(LabelChosen1, "LabelChosen1", ListBox1);
+    chosen(LabelChosen2, "LabelChosen2", ListBox2);
+    chosen(LabelChosen3, "LabelChosen3", ListBox3);
+    auto find = [this](QLineEdit*& field, const char* name, QListWidget* list) {
+        field = new QLineEdit(this);
+        field->setObjectName(name);
+        field->setPlaceholderText(QStringLiteral("検索"));
+        field->setClearButtonEnabled(true);
+        field->setGeometry(list->x(), list->y() + list->height() + FindGap, list->width(),
+                           FindHeight);
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this,
+                [list](const QString& text) { ShowMatchingRows(list, text); });
+    };
+    find(EditFindTournament, "EditFindTournament", ListBox2);
+    find(EditFindPlayer, "EditFindPlayer", ListBox3);
+    for (QListWidget* list : {ListBox1, ListBox2, ListBox3}) {
+        list->installEventFilter(this);
+        connect(list, &QListWidget::itemSelectionChanged, this, &TFormSelectGame::ShowChosenCounts);
+    }
     label(Label4, "Label4", QStringLiteral("ディレクトリ"), 8, 292);
     EditDir = new QLineEdit(this);
     EditDir->setObjectName("EditDir");
@@ -144,6 +176,52 @@ void TFormSelectGame::RefreshLists()
     FillNameList(ListBox2, names.GetTournaments(), TournamentOrder);
 
     BtnOK->setEnabled(ListBox1->count() > 0 && ListBox2->count() > 0 && ListBox3->count() > 0);
+    ShowMatchingRows(ListBox2, EditFindTournament->text());
+    ShowMatchingRows(ListBox3, EditFindPlayer->text());
+    ShowChosenCounts();
+}
+
+void TFormSelectGame::ShowMatchingRows(QListWidget* list, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setHidden(!wanted.isEmpty() &&
+                                   !list->item(row)->text().contains(wanted, Qt::CaseInsensitive));
+}
+
+void TFormSelectGame::ShowChosenCounts()
+{
+    // No row chosen takes every one.
+    for (const auto& [list, label] :
+         {std::pair{ListBox1, LabelChosen1}, std::pair{ListBox2, LabelChosen2},
+          std::pair{ListBox3, LabelChosen3}}) {
+        const qsizetype chosen = list->selectedItems().size();
+        label->setText(chosen == 0 ? QStringLiteral("全て")
+                                   : QStringLiteral("%1 件選択").arg(chosen));
+    }
+}
+
+bool TFormSelectGame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    // Enter in a search box finds; it does not confirm the dialog.
+    if (watched == EditFindTournament || watched == EditFindPlayer)
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (!list) return QDialog::eventFilter(watched, event);
+    const bool searching = TypedInto == list && LastTyped.isValid() &&
+                           LastTyped.elapsed() < QApplication::keyboardInputInterval();
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && searching) {
+        list->keyboardSearch(QStringLiteral(" "));
+        LastTyped.restart();
+        return true;
+    }
+    if (key->key() != Qt::Key_Space && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+        TypedInto = list;
+        LastTyped.restart();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormSelectGame::FillNameList(QListWidget* list, const std::vector<TNameEntry>& names,
@@ -187,6 +265,8 @@ bool TFormSelectGame::BuildLibrary(QString& failure)
             return false;
         }
     }
+    // Looking up a position is then a search, whatever the library holds.
+    Library->BuildPositionIndex();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,11 @@ struct TNameEntry;
 // the folder changes; OK builds a new library from the choice and hands it to the library window.
 // The name lists are sorted for display while the library numbers names by their place in the
 // file, so PlayerOrder and TournamentOrder give each row's number.
+//
+// A click chooses a row or gives it up; typing a name moves to it without changing the choice
+// (a blank within the name goes on with the search instead of choosing the row). The search
+// boxes under the tournament and player lists show only the names containing their text; rows
+// out of sight keep their choice, and the labels above the lists count what is chosen.
 class TFormSelectGame : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +51,14 @@ public:
     QPushButton* BtnChDir = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    QLineEdit* EditFindTournament = nullptr;
+    QLineEdit* EditFindPlayer = nullptr;
+    QLabel* LabelChosen1 = nullptr;
+    QLabel* LabelChosen2 = nullptr;
+    QLabel* LabelChosen3 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
@@ -54,6 +68,8 @@ private:
     // Fills Library from the choice; false with the message to show.
     bool BuildLibrary(QString& failure);
     void Inform(const QString& text);
+    void ShowChosenCounts();
+    static void ShowMatchingRows(QListWidget* list, const QString& text);
 
     std::unique_ptr<TGameLibrary> Library;
     std::string SettingsPath;
@@ -64,6 +80,9 @@ private:
     std::vector<int32_t> TournamentOrder;
     // The game files of ListBox1's rows, as the file system names them.
     std::vector<std::string> GameFiles;
+    // When a name was last typed into a list, and which.
+    QElapsedTimer LastTyped;
+    const QObject* TypedInto = nullptr;
 };
 
 extern TFormSelectGame* FormSelectGame;

@@ -4,6 +4,7 @@
 #include "library/wthornames.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@ constexpr int RecordMovesOffset = 8;
 constexpr int BlockRecords = 5000;
 
 constexpr int BoardSide = 8;
+constexpr int Black = 1;
+constexpr int White = 2;
 constexpr int StandardBoard = 0;
 constexpr int CrossSetup = 0;
 constexpr int TotalDiscs = 64;
@@ -189,6 +192,55 @@ int ResultPoints(const LibraryGame& game)
     return game.BlackDiscs == DrawDiscs ? DrawPoints : 0;
 }
 
+// The colour to move after the sequence, and when the game is over there, the one after its last
+// mover, as the boards show it. A sequence the rules refuse (the windows never make one) falls
+// back to taking turns.
+int SideAfter(const int32_t* moves, int length)
+{
+    position::TPosition p = position::StartPosition();
+    int side = Black, mover = White;
+    for (int i = 0; i < length; ++i) {
+        if (side == 0 || !position::Play(p, moves[i], side)) return length % 2 == 0 ? Black : White;
+        mover = side;
+        side = position::NextSide(p, mover);
+    }
+    return side != 0 ? side : 3 - mover;
+}
+
+// Letter case folded for ASCII and the Latin-1 letters of UTF-8 text (the names as shown).
+std::string FoldCase(std::string text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto& c = reinterpret_cast<unsigned char&>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            auto& next = reinterpret_cast<unsigned char&>(text[++i]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                next = static_cast<unsigned char>(next + 0x20);
+        }
+    }
+    return text;
+}
+
+// For each entry of a name table, whether its name contains the text (every one for none).
+std::vector<bool> MatchingNames(const std::vector<TNameEntry>& table, const std::string& text)
+{
+    const std::string wanted = FoldCase(text);
+    std::vector<bool> matching(table.size(), true);
+    if (wanted.empty()) return matching;
+    for (size_t i = 0; i < table.size(); ++i)
+        matching[i] = FoldCase(WthorNameToUtf8(table[i].Name)).find(wanted) != std::string::npos;
+    return matching;
+}
+
+// A number outside the table has no name, which only an empty text matches.
+bool Matches(const std::vector<bool>& matching, int number, bool anyName)
+{
+    if (number < 0 || number >= static_cast<int>(matching.size())) return anyName;
+    return matching[number];
+}
+
 // The order of a game's first length moves against a sequence: negative below, 0 equal.
 int ComparePrefix(const LibraryGame& game, const int32_t* moves, int length)
 {
@@ -220,22 +272,31 @@ std::string FormatTenths(int64_t tenths)
            std::to_string(magnitude % 10);
 }
 
-TListRow StatsRow(std::string caption, int64_t count, int64_t score, int64_t discs,
-                  const int32_t* tag)
+// "12 (40.0%)": a number of games and its share of all of them; count > 0.
+std::string ShareText(int64_t part, int64_t count)
 {
-    return {std::move(caption),
-            {std::to_string(count),
-             FormatTenths(RoundedTenths(score * PercentPerPoint, count)) + "%",
-             FormatTenths(RoundedTenths(discs, count))},
-            tag};
+    return std::to_string(part) + " (" + FormatTenths(RoundedTenths(part * 100, count)) + "%)";
 }
 
-std::string MovesText(const LibraryGame& game, int firstMove)
+TListRow StatsRow(std::string caption, const TGameLibrary::TStats& s, int side, const int32_t* tag)
+{
+    const int64_t blackLosses = s.Count - s.BlackWins - s.Draws;
+    const int64_t wins = side == White ? blackLosses : s.BlackWins;
+    const int64_t losses = side == White ? s.BlackWins : blackLosses;
+    return {std::move(caption),
+            {std::to_string(s.Count),
+             FormatTenths(RoundedTenths(s.Score * PercentPerPoint, s.Count)) + "%",
+             FormatTenths(RoundedTenths(s.Discs, s.Count))},
+            tag,
+            {ShareText(wins, s.Count), ShareText(s.Draws, s.Count), ShareText(losses, s.Count)}};
+}
+
+std::string MovesText(const LibraryGame& game, int firstMove, int orientation)
 {
     std::string text;
     for (int i = firstMove; i < TGameLibrary::MaxGameMoves; ++i) {
         if (game.Moves[i] >= TGameLibrary::SquareCount) break;
-        text += SquareLabel(game.Moves[i]);
+        text += SquareLabel(position::OrientSquare(game.Moves[i], orientation));
     }
     return text;
 }
@@ -259,13 +320,14 @@ const std::string& SubItem(const TListRow& row, size_t index)
     return index < row.SubItems.size() ? row.SubItems[index] : EmptyText;
 }
 
-// The number a statistics column shows ("12", "50.0%", "34.0"); 0 for anything else.
+// The number a statistics column shows ("12", "50.0%", "34.0", and the share in "12 (40.0%)");
+// 0 for anything else.
 double ColumnNumber(const std::string& text)
 {
     double value = 0;
-    const char* end = text.data() + text.size();
-    if (!text.empty() && text.back() == '%') --end;
-    std::from_chars(text.data(), end, value);
+    const size_t open = text.find('(');
+    const char* begin = text.data() + (open == std::string::npos ? 0 : open + 1);
+    std::from_chars(begin, text.data() + text.size(), value);
     return value;
 }
 
@@ -296,7 +358,20 @@ enum GameColumn {
     TournamentColumn,
     YearColumn
 };
-enum MoveColumn { MoveLabelColumn, CountColumn, RateColumn, AverageColumn };
+enum MoveColumn {
+    MoveLabelColumn,
+    CountColumn,
+    RateColumn,
+    AverageColumn,
+    WinsColumn,
+    DrawsColumn,
+    LossesColumn
+};
+
+const std::string& SideResult(const TListRow& row, size_t index)
+{
+    return index < row.SideResults.size() ? row.SideResults[index] : EmptyText;
+}
 
 } // namespace
 
@@ -346,28 +421,89 @@ bool TGameLibrary::LoadGames(const std::string& path)
         block.resize(static_cast<size_t>(records) * RecordBytes);
         if (!ReadExactly(file.get(), block.data(), block.size())) return false;
         // Even a load that fails later has changed the order of the games.
-        if (AppendSelected(Games, block.data(), records, year, filter)) Sorted = false;
+        if (AppendSelected(Games, block.data(), records, year, filter)) GamesChanged();
         remaining -= records;
     }
-    Sorted = false;
+    GamesChanged();
     return true;
+}
+
+void TGameLibrary::GamesChanged()
+{
+    Sorted = false;
+    PassingStale = true;
+    Index.Clear();
+}
+
+void TGameLibrary::TStats::Add(const LibraryGame& game)
+{
+    ++Count;
+    Score += ResultPoints(game);
+    Discs += game.BlackDiscs;
+    BlackWins += game.BlackDiscs > DrawDiscs;
+    Draws += game.BlackDiscs == DrawDiscs;
+}
+
+TGameLibrary::TStats TGameLibrary::TStats::operator-(const TStats& base) const
+{
+    return {Count - base.Count, Score - base.Score, Discs - base.Discs, BlackWins - base.BlackWins,
+            Draws - base.Draws};
+}
+
+bool TLibraryFilter::TakesAll() const
+{
+    return Player.empty() && Tournament.empty() && FirstYear == 0 && LastYear == 0;
 }
 
 void TGameLibrary::SortGames()
 {
     std::sort(Games.begin(), Games.end(), MovesBefore);
     // The statistics of any move sequence are then differences of two running sums.
-    Sums.assign(Games.size() + 1, TRunningSums{});
+    Sums.assign(Games.size() + 1, TStats{});
     for (size_t i = 0; i < Games.size(); ++i) {
-        Sums[i + 1].Score = Sums[i].Score + ResultPoints(Games[i]);
-        Sums[i + 1].Discs = Sums[i].Discs + Games[i].BlackDiscs;
+        Sums[i + 1] = Sums[i];
+        Sums[i + 1].Add(Games[i]);
     }
     Sorted = true;
+    // Both refer to games by their place in the array.
+    PassingStale = true;
+    Index.Clear();
 }
 
 void TGameLibrary::EnsureSorted()
 {
     if (!Sorted) SortGames();
+}
+
+void TGameLibrary::SetFilter(const TLibraryFilter& filter)
+{
+    if (filter == Filter) return;
+    Filter = filter;
+    PassingStale = true;
+}
+
+void TGameLibrary::EnsureReady()
+{
+    EnsureSorted();
+    if (!PassingStale) return;
+    PassingStale = false;
+    Passing.clear();
+    if (Filter.TakesAll()) return;
+    const std::vector<bool> players = MatchingNames(Players, Filter.Player);
+    const std::vector<bool> tournaments = MatchingNames(Tournaments, Filter.Tournament);
+    const bool anyPlayer = Filter.Player.empty(), anyTournament = Filter.Tournament.empty();
+    Passing.resize(Games.size());
+    for (size_t i = 0; i < Games.size(); ++i) {
+        const LibraryGame& g = Games[i];
+        const bool black = Matches(players, g.BlackPlayer, anyPlayer);
+        const bool white = Matches(players, g.WhitePlayer, anyPlayer);
+        const bool player = Filter.PlayerColour == TLibraryFilter::BlackOnly   ? black
+                            : Filter.PlayerColour == TLibraryFilter::WhiteOnly ? white
+                                                                               : black || white;
+        const bool years = (Filter.FirstYear == 0 || g.Year >= Filter.FirstYear) &&
+                           (Filter.LastYear == 0 || g.Year <= Filter.LastYear);
+        Passing[i] = player && years && Matches(tournaments, g.Tournament, anyTournament);
+    }
 }
 
 void TGameLibrary::FindRange(const int32_t* moves, int length, size_t& lo, size_t& hi) const
@@ -384,68 +520,180 @@ void TGameLibrary::FindRange(const int32_t* moves, int length, size_t& lo, size_
 
 TGameLibrary::TStats TGameLibrary::RangeStats(size_t lo, size_t hi) const
 {
-    return {static_cast<int64_t>(hi - lo), Sums[hi].Score - Sums[lo].Score,
-            Sums[hi].Discs - Sums[lo].Discs};
+    return Sums[hi] - Sums[lo];
+}
+
+void TGameLibrary::AddStatsRows(const std::string& caption,
+                                const std::array<TStats, SquareCount + 1>& stats, int side,
+                                std::vector<TListRow>& rows) const
+{
+    if (stats[TotalsTagIndex].Count == 0) return;
+    rows.push_back(StatsRow(caption, stats[TotalsTagIndex], side, &MoveTags[TotalsTagIndex]));
+    for (int square = 0; square < SquareCount; ++square)
+        if (stats[square].Count > 0)
+            rows.push_back(StatsRow(SquareLabel(square), stats[square], side, &MoveTags[square]));
 }
 
 void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows)
 {
     if (moves == nullptr || moves[0] < 0) return;
     rows.clear();
-    EnsureSorted();
+    EnsureReady();
     const int length = SequenceLength(moves);
     size_t lo = 0, hi = 0;
     FindRange(moves, length, lo, hi);
     if (lo == hi) return;
 
-    const TStats totals = RangeStats(lo, hi);
-    rows.push_back(StatsRow(SquareLabel(moves[length - 1]), totals.Count, totals.Score,
-                            totals.Discs, &MoveTags[TotalsTagIndex]));
-    if (length == MaxGameMoves) return;
-    // Within the range the games are ordered by their next move, so each square's games form one
-    // run; the games that end here come last (NoMove) and count in the totals only.
-    for (size_t start = lo; start < hi;) {
-        const uint8_t next = Games[start].Moves[length];
-        const auto runEnd =
-            std::partition_point(Games.begin() + static_cast<std::ptrdiff_t>(start),
-                                 Games.begin() + static_cast<std::ptrdiff_t>(hi),
-                                 [&](const LibraryGame& g) { return g.Moves[length] <= next; });
-        const size_t end = static_cast<size_t>(runEnd - Games.begin());
-        if (next < SquareCount) {
-            const TStats s = RangeStats(start, end);
-            rows.push_back(StatsRow(SquareLabel(next), s.Count, s.Score, s.Discs, &MoveTags[next]));
+    std::array<TStats, SquareCount + 1> stats{};
+    const bool continues = length < MaxGameMoves;
+    if (Passing.empty()) {
+        stats[TotalsTagIndex] = RangeStats(lo, hi);
+        // Within the range the games are ordered by their next move, so each square's games form
+        // one run; the games that end here come last (NoMove) and count in the totals only.
+        for (size_t start = lo; continues && start < hi;) {
+            const uint8_t next = Games[start].Moves[length];
+            const auto runEnd =
+                std::partition_point(Games.begin() + static_cast<std::ptrdiff_t>(start),
+                                     Games.begin() + static_cast<std::ptrdiff_t>(hi),
+                                     [&](const LibraryGame& g) { return g.Moves[length] <= next; });
+            const size_t end = static_cast<size_t>(runEnd - Games.begin());
+            if (next < SquareCount) stats[next] = RangeStats(start, end);
+            start = end;
         }
-        start = end;
+    } else {
+        for (size_t i = lo; i < hi; ++i) {
+            if (!Passes(i)) continue;
+            stats[TotalsTagIndex].Add(Games[i]);
+            if (continues && Games[i].Moves[length] < SquareCount)
+                stats[Games[i].Moves[length]].Add(Games[i]);
+        }
     }
+    AddStatsRows(SquareLabel(moves[length - 1]), stats, SideAfter(moves, length), rows);
 }
 
-TListRow TGameLibrary::GameRow(const LibraryGame& game, int firstMove) const
+TListRow TGameLibrary::GameRow(const LibraryGame& game, int firstMove, int orientation) const
 {
-    return {MovesText(game, firstMove),
+    return {MovesText(game, firstMove, orientation),
             {NameAt(Players, game.BlackPlayer), NameAt(Players, game.WhitePlayer), ScoreText(game),
              NameAt(Tournaments, game.Tournament), std::to_string(game.Year)},
-            &game};
+            &game,
+            {},
+            orientation};
 }
 
-void TGameLibrary::ListCurrentGames(const int32_t* moves, std::vector<TListRow>& rows)
+size_t TGameLibrary::ListRange(size_t lo, size_t hi, int firstMove, std::vector<TListRow>& rows,
+                               size_t first, size_t count) const
 {
-    if (moves == nullptr || moves[0] < 0) return;
-    EnsureSorted();
+    if (Passing.empty()) {
+        const size_t begin = std::min(hi, lo + first), end = begin + std::min(count, hi - begin);
+        for (size_t i = begin; i < end; ++i) rows.push_back(GameRow(Games[i], firstMove));
+        return hi - lo;
+    }
+    size_t passed = 0;
+    for (size_t i = lo; i < hi; ++i) {
+        if (!Passes(i)) continue;
+        if (passed >= first && passed - first < count) rows.push_back(GameRow(Games[i], firstMove));
+        ++passed;
+    }
+    return passed;
+}
+
+size_t TGameLibrary::ListCurrentGames(const int32_t* moves, std::vector<TListRow>& rows,
+                                      size_t first, size_t count)
+{
+    if (moves == nullptr || moves[0] < 0) return 0;
+    EnsureReady();
     rows.clear();
     const int length = SequenceLength(moves);
     size_t lo = 0, hi = 0;
     FindRange(moves, length, lo, hi);
-    const size_t end = std::min(hi, lo + MaxListedGames);
-    for (size_t i = lo; i < end; ++i) rows.push_back(GameRow(Games[i], length));
+    return ListRange(lo, hi, length, rows, first, count);
 }
 
-void TGameLibrary::ListAllGames(std::vector<TListRow>& rows)
+size_t TGameLibrary::ListAllGames(std::vector<TListRow>& rows, size_t first, size_t count)
 {
     // Sorting first keeps the rows' references valid: a later sort would move the games under them.
-    EnsureSorted();
+    EnsureReady();
     rows.clear();
-    const size_t end = std::min(Games.size(), static_cast<size_t>(MaxListedGames));
-    for (size_t i = 0; i < end; ++i) rows.push_back(GameRow(Games[i], 0));
+    return ListRange(0, Games.size(), 0, rows, first, count);
+}
+
+void TGameLibrary::BuildPositionIndex()
+{
+    EnsureReady();
+    if (!Index.Built()) Index.Build(Games);
+}
+
+TGameLibrary::TPositionQuery TGameLibrary::FindPosition(const int32_t* cells, int sideToMove)
+{
+    BuildPositionIndex();
+    TPositionQuery query;
+    if (cells == nullptr) return query;
+    const position::TPosition asked = position::FromCells(cells, sideToMove);
+    const int toCanonical = position::CanonicalOrientation(asked);
+    query.Match = Index.Find(position::Orient(asked, toCanonical));
+    query.Ply = std::popcount(asked.Black | asked.White) - position::StartDiscs;
+    query.Side = asked.Side != 0 ? asked.Side : sideToMove == White ? White : Black;
+    // An entry's orientation turns its game into the canonical image, toCanonical turns that into
+    // the position asked for; each symmetry of that position gives another way to show the game,
+    // and the first in orientation order is the one shown.
+    const unsigned symmetries = position::Symmetries(asked);
+    for (int entry = 0; entry < position::OrientationCount; ++entry) {
+        int shown = position::OrientationCount;
+        for (int s = 0; s < position::OrientationCount; ++s)
+            if (symmetries & (1u << s)) shown = std::min(shown, s ^ toCanonical ^ entry);
+        query.Shown[entry] = shown;
+    }
+    return query;
+}
+
+void TGameLibrary::ListPositionMoves(const int32_t* cells, int sideToMove,
+                                     std::vector<TListRow>& rows)
+{
+    rows.clear();
+    const TPositionQuery query = FindPosition(cells, sideToMove);
+    std::array<TStats, SquareCount + 1> stats{};
+    for (const uint32_t* e = query.Match.Begin; e != query.Match.End; ++e) {
+        const size_t g = *e / position::OrientationCount;
+        if (!Passes(g)) continue;
+        const LibraryGame& game = Games[g];
+        stats[TotalsTagIndex].Add(game);
+        if (query.Ply < Index.PlayedMoves(g))
+            stats[position::OrientSquare(game.Moves[query.Ply],
+                                         query.Shown[*e % position::OrientationCount])]
+                .Add(game);
+    }
+    AddStatsRows(EmptyText, stats, query.Side, rows);
+}
+
+size_t TGameLibrary::ListPositionGames(const int32_t* cells, int sideToMove,
+                                       std::vector<TListRow>& rows, size_t first, size_t count)
+{
+    rows.clear();
+    const TPositionQuery query = FindPosition(cells, sideToMove);
+    size_t passed = 0;
+    for (const uint32_t* e = query.Match.Begin; e != query.Match.End; ++e) {
+        const size_t g = *e / position::OrientationCount;
+        if (!Passes(g)) continue;
+        if (passed >= first && passed - first < count)
+            rows.push_back(
+                GameRow(Games[g], query.Ply, query.Shown[*e % position::OrientationCount]));
+        ++passed;
+    }
+    return passed;
+}
+
+std::string GroupedNumber(size_t value)
+{
+    std::string digits = std::to_string(value);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string ListedCountText(size_t shown, size_t total)
+{
+    if (shown >= total) return GroupedNumber(total);
+    return GroupedNumber(shown) + " / " + GroupedNumber(total);
 }
 
 const std::string& NameAt(const std::vector<TNameEntry>& table, int number)
@@ -511,6 +759,12 @@ int CompareMoveRows(const TListRow& a, const TListRow& b, int key, const TTextCo
     case AverageColumn:
         order = Sign(ColumnNumber(SubItem(a, column - 1)) - ColumnNumber(SubItem(b, column - 1)));
         break;
+    case WinsColumn:
+    case DrawsColumn:
+    case LossesColumn:
+        order = Sign(ColumnNumber(SideResult(a, column - WinsColumn)) -
+                     ColumnNumber(SideResult(b, column - WinsColumn)));
+        break;
     default:
         break;
     }
@@ -526,12 +780,14 @@ TLibraryGameTexts LibraryGameTexts(const LibraryGame& game,
             WthorNameToSjis(NameAt(players, game.WhitePlayer))};
 }
 
-void ReplayLibraryGame(const LibraryGame& game, TGameBoard& board)
+void ReplayLibraryGame(const LibraryGame& game, TGameBoard& board, int orientation)
 {
     board.NewGame(StandardBoard, CrossSetup);
-    for (const uint8_t square : game.Moves)
-        if (square < TGameLibrary::SquareCount)
-            board.PlayMove(square % BoardSide, square / BoardSide, board.SideToMove());
+    for (const uint8_t stored : game.Moves) {
+        if (stored >= TGameLibrary::SquareCount) continue;
+        const int square = position::OrientSquare(stored, orientation);
+        board.PlayMove(square % BoardSide, square / BoardSide, board.SideToMove());
+    }
 }
 
 TWthorFiles FindWthorFiles(const std::string& folder)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "library/positionindex.h"
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,10 +13,30 @@ class TGameBoard;
 
 // One row of a report-style list view: the first column's text, the texts of the other columns,
 // and an opaque reference the window reads back (see MoveRowSquare and RowGame).
+//
+// A next-move row also gives the side to move's wins, draws and losses ("12 (40.0%)"), and a game
+// row found by position the orientation (library/positionindex.h) that shows the game the way the
+// position was asked for.
 struct TListRow {
     std::string Caption;
     std::vector<std::string> SubItems;
     const void* Data = nullptr;
+    std::vector<std::string> SideResults{};
+    int Orientation = 0;
+};
+
+// The games the statistics and lists take. Names match when they contain the text, letter case
+// ignored; an empty text takes every name, a year of 0 leaves that end of the range open.
+struct TLibraryFilter {
+    enum Colour { EitherColour = 0, BlackOnly = 1, WhiteOnly = 2 };
+    std::string Player; // UTF-8, as the window shows the names
+    int PlayerColour = EitherColour;
+    std::string Tournament;
+    int FirstYear = 0;
+    int LastYear = 0;
+
+    bool TakesAll() const;
+    bool operator==(const TLibraryFilter&) const = default;
 };
 
 // One kept game. Moves holds square indices (row * 8 + column, 0 = A1 .. 63 = H8); a game that
@@ -80,6 +103,10 @@ public:
     const std::vector<TournamentEntry>& GetTournaments() const { return Tournaments; }
     const std::vector<LibraryGame>& GetGames() const { return Games; }
 
+    // Every query takes only the games the filter lets through.
+    void SetFilter(const TLibraryFilter& filter);
+    const TLibraryFilter& GetFilter() const { return Filter; }
+
     // A move sequence is up to 60 square indices ended by the first negative entry. Neither query
     // touches the rows when the sequence is empty.
     //
@@ -87,29 +114,70 @@ public:
     // row per square played next, in square order; columns count, black's rate, black's
     // average discs. No row at all when no game reaches the position.
     void ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows);
-    // The first 100 games that begin with the sequence, in move order; the caption holds each
-    // game's moves after the sequence; columns black, white, score, tournament, year.
-    void ListCurrentGames(const int32_t* moves, std::vector<TListRow>& rows);
-    // The first 100 games of the library in move order, the caption holding all their moves.
-    void ListAllGames(std::vector<TListRow>& rows);
+    // The games that begin with the sequence, in move order, count of them from first on (the
+    // first 100 by default); the caption holds each game's moves after the sequence; columns
+    // black, white, score, tournament, year. Returns how many games begin with the sequence.
+    size_t ListCurrentGames(const int32_t* moves, std::vector<TListRow>& rows, size_t first = 0,
+                            size_t count = MaxListedGames);
+    // The games of the library in move order (the first 100 by default), the caption holding all
+    // their moves; returns the number of games.
+    size_t ListAllGames(std::vector<TListRow>& rows, size_t first = 0,
+                        size_t count = MaxListedGames);
 
-private:
-    // Running totals over the sorted games: entry i sums games 0 .. i - 1.
-    struct TRunningSums {
-        int64_t Score = 0;
-        int64_t Discs = 0;
-    };
+    // Sorts the games and indexes every position they pass through; the position queries build
+    // it when it is missing, and a LoadGames drops it.
+    void BuildPositionIndex();
+    const position::TPositionIndex& GetPositionIndex() const { return Index; }
+
+    // Next-move statistics for a position (64 cells, y * 8 + x: 0 empty, 1 black, 2 white) with
+    // sideToMove (1 or 2) to move, over every game that reaches that position with that side to
+    // move, by any move order and in any of the four orientations that leave the start unchanged;
+    // rows as ListNextMoves gives them (totals row first, then one row per square played next, in
+    // square order, squares in the position's own orientation; MoveRowSquare works on them).
+    void ListPositionMoves(const int32_t* cells, int sideToMove, std::vector<TListRow>& rows);
+    // The games of that position as ListCurrentGames gives them, each turned into the position's
+    // orientation (the first of the four, in their order, that shows the game there), in move
+    // order; returns how many games reach the position.
+    size_t ListPositionGames(const int32_t* cells, int sideToMove, std::vector<TListRow>& rows,
+                             size_t first = 0, size_t count = MaxListedGames);
+
+    // What a set of games adds up to: counts, black's points (2 a win, 1 a draw) and discs.
     struct TStats {
         int64_t Count = 0;
         int64_t Score = 0;
         int64_t Discs = 0;
+        int64_t BlackWins = 0;
+        int64_t Draws = 0;
+        void Add(const LibraryGame& game);
+        TStats operator-(const TStats& base) const;
+    };
+
+private:
+    // A position asked for, found in the index: its games, its ply, and for each orientation of
+    // an entry the one that shows that game as the position was asked for.
+    struct TPositionQuery {
+        position::TPositionIndex::TMatch Match;
+        int Ply = 0;
+        int Side = 0;
+        std::array<int, position::OrientationCount> Shown{};
     };
 
     void SortGames();
     void EnsureSorted();
+    // Sorted, with the filter's flags for the games' current order.
+    void EnsureReady();
+    void GamesChanged();
     void FindRange(const int32_t* moves, int length, size_t& lo, size_t& hi) const;
     TStats RangeStats(size_t lo, size_t hi) const;
-    TListRow GameRow(const LibraryGame& game, int firstMove) const;
+    bool Passes(size_t game) const { return Passing.empty() || Passing[game] != 0; }
+    TListRow GameRow(const LibraryGame& game, int firstMove, int orientation = 0) const;
+    // The rows first .. first + count - 1 of the games lo .. hi - 1 the filter lets through;
+    // returns how many it lets through.
+    size_t ListRange(size_t lo, size_t hi, int firstMove, std::vector<TListRow>& rows, size_t first,
+                     size_t count) const;
+    TPositionQuery FindPosition(const int32_t* cells, int sideToMove);
+    void AddStatsRows(const std::string& caption, const std::array<TStats, SquareCount + 1>& stats,
+                      int side, std::vector<TListRow>& rows) const;
 
     std::vector<LibraryGame> Games;
     std::vector<TournamentEntry> Tournaments;
@@ -117,8 +185,19 @@ private:
     // A statistics row refers to MoveTags[square], the totals row to MoveTags[64] (-1).
     std::array<int32_t, SquareCount + 1> MoveTags;
     bool Sorted = false;
-    std::vector<TRunningSums> Sums;
+    // Running totals over the sorted games: entry i sums games 0 .. i - 1.
+    std::vector<TStats> Sums;
+    TLibraryFilter Filter;
+    // One flag per game for the filter; empty while the filter takes every game.
+    std::vector<uint8_t> Passing;
+    bool PassingStale = false;
+    position::TPositionIndex Index;
 };
+
+// How many rows a list shows: "100 / 43,846" when it is cut, "43" when it holds them all.
+std::string ListedCountText(size_t shown, size_t total);
+// A number with commas between groups of three digits.
+std::string GroupedNumber(size_t value);
 
 // The name of a number in a name table, empty when the number lies outside it.
 const std::string& NameAt(const std::vector<TNameEntry>& table, int number);
@@ -152,9 +231,9 @@ TLibraryGameTexts LibraryGameTexts(const LibraryGame& game,
                                    const std::vector<TournamentEntry>& tournaments,
                                    const std::vector<PlayerEntry>& players);
 
-// Starts a Standard game from the Cross setup on board and plays the game's moves for the side
-// to move; no-move entries and moves the rules refuse are skipped.
-void ReplayLibraryGame(const LibraryGame& game, TGameBoard& board);
+// Starts a Standard game from the Cross setup on board and plays the game's moves, turned by the
+// orientation, for the side to move; no-move entries and moves the rules refuse are skipped.
+void ReplayLibraryGame(const LibraryGame& game, TGameBoard& board, int orientation = 0);
 
 // The WTHOR files of a folder, found without regard to letter case ("WTHOR.JOU", "x.WTB"):
 // file names only, empty when missing. Game files come in name order, as the original

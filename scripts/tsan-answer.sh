@@ -2,12 +2,12 @@
 # Builds the tests of the program's worker threads with ThreadSanitizer into build-tsan/ (or
 # $VELMORA_TSAN_BUILD_DIR) and runs them: the automatic answer and the exact analysis, each worker
 # on its own and through the windows, where its results come back to the window's thread as queued
-# calls. Any report fails the run.
+# calls, and the library's position index, built on several threads. Any report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_TSAN_BUILD_DIR:-$root/build-tsan}
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-tests=(test_answerworker test_problem_windows test_analysis test_analysis_windows)
+tests=(test_answerworker test_problem_windows test_analysis test_analysis_windows test_library)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
@@ -24,3 +24,4 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:igno
 "$build/tests/problems/test_problem_windows"
 "$build/tests/analysis/test_analysis"
 "$build/tests/analysis/test_analysis_windows"
+"$build/tests/library/test_library" --gtest_filter='RealPositions.TheIndexIsTheSameBuiltOnOneThreadOrOnSeveral'

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -84,11 +87,15 @@ TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
 {
     OpenLibrary();
     EXPECT_EQ(Column(lib->ListViewMove, 0).size(), 4);
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"F5", "5", "50.0%", "31.6"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"F5", "5", "50.0%", "31.6", "2 (40.0%)", "1 (20.0%)", "2 (40.0%)"}));
     // By number of games, most first; F4 and F6 tie and keep square order.
-    EXPECT_EQ(Row(lib->ListViewMove, 1), (QStringList{"D6", "3", "33.3%", "30.0"}));
-    EXPECT_EQ(Row(lib->ListViewMove, 2), (QStringList{"F4", "1", "100.0%", "36.0"}));
-    EXPECT_EQ(Row(lib->ListViewMove, 3), (QStringList{"F6", "1", "50.0%", "32.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 1),
+              (QStringList{"D6", "3", "33.3%", "30.0", "2 (66.7%)", "0 (0.0%)", "1 (33.3%)"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 2),
+              (QStringList{"F4", "1", "100.0%", "36.0", "0 (0.0%)", "0 (0.0%)", "1 (100.0%)"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 3),
+              (QStringList{"F6", "1", "50.0%", "32.0", "0 (0.0%)", "1 (100.0%)", "0 (0.0%)"}));
     EXPECT_EQ(lib->GetMoveSortColumn(), -2);
     // F5 was black's; the moves listed are white's.
     EXPECT_EQ(RowImage(0), Disc(0));
@@ -125,12 +132,14 @@ TEST_F(FormLibTest, AListedMoveIsPlayedFromTheBoardOrTheListAndNothingElseIs)
     ClickBoard("D3");
     ClickBoard("C4");
     // g1 ends here and counts in the totals only; g5 goes on with F4.
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"C4", "2", "50.0%", "30.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"C4", "2", "50.0%", "30.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(MoveCaptions(), (QStringList{"C4", "F4"}));
     ClickBoard("F4");
     // g5 ends here: a totals row and nothing to play.
     EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 1);
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"F4", "1", "0.0%", "20.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"F4", "1", "0.0%", "20.0", "0 (0.0%)", "0 (0.0%)", "1 (100.0%)"}));
     for (const char* square : {"E3", "F4", "A1"}) ClickBoard(square);
     EXPECT_EQ(Shown(), "F5d6C3d3C4f4");
 }
@@ -278,7 +287,8 @@ TEST_F(FormLibTest, ANewLibraryIsShownAtTheSmallBoardsPosition)
     select->BtnOK->click();
     // g1 (alice-Bob) and g2 (Bob-Zoe) remain.
     EXPECT_EQ(Shown(), "F5d6");
-    EXPECT_EQ(Row(lib->ListViewMove, 0), (QStringList{"D6", "2", "50.0%", "35.0"}));
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"D6", "2", "50.0%", "35.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(GameCaptions(), (QStringList{"C3D3C4", "C5"}));
 
     // No game of Clément's reaches F5 d6: both lists are empty.
@@ -289,4 +299,149 @@ TEST_F(FormLibTest, ANewLibraryIsShownAtTheSmallBoardsPosition)
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 0);
     lib->ToolButton1->click();
     EXPECT_EQ(MoveCaptions(), (QStringList{"F5", "F4", "F6"}));
+}
+
+namespace {
+
+// Plays a line of labels on the main board for the side to move.
+void PlayOnMainBoard(TFormBoard& board, const std::string& labels)
+{
+    board.StartNewGame(0, 0);
+    TGameBoard& engine = board.GetEngine();
+    for (const int32_t square : wthorfix::Sequence(labels)) {
+        if (square < 0) break;
+        ASSERT_GT(engine.PlayMove(square % 8, square / 8, engine.SideToMove()), 0) << labels;
+    }
+    board.RebuildView();
+}
+
+} // namespace
+
+TEST_F(FormLibTest, TheMainBoardsPositionIsLookedUpInAnyOrientation)
+{
+    OpenLibrary();
+    // g1 turned on the white line: E6 f4 C3 c4 D3 is F5 d6 C3 d3 C4, where g1 ends and g5 goes on
+    // with f4, which turned is d6.
+    PlayOnMainBoard(*board, "E6F4C3C4D3");
+    board->MnuLookUpPosition->trigger();
+    EXPECT_TRUE(lib->GetByPosition());
+    EXPECT_TRUE(lib->MnuByPosition->isChecked());
+    EXPECT_TRUE(lib->MnuLink->isChecked());
+    EXPECT_TRUE(lib->isVisible());
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(lib->GetLibBoard().CellAt(0, 4, 5), 1); // E6 black, as on the main board
+    EXPECT_EQ(Row(lib->ListViewMove, 0),
+              (QStringList{"", "2", "50.0%", "30.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
+    EXPECT_EQ(MoveCaptions(), (QStringList{"", "D6"}));
+    // In move order g5 (going on) comes before g1 (ending here).
+    EXPECT_EQ(GameCaptions(), (QStringList{"D6", ""}));
+    EXPECT_EQ(lib->LabelGameCount->text(), "2");
+
+    // The move plays on the small board, and the game goes to the main board turned as asked.
+    ClickBoard("D6");
+    EXPECT_EQ(Position(), 1);
+    EXPECT_EQ(MoveCaptions(), (QStringList{""}));
+    EXPECT_EQ(GameCaptions(), (QStringList{""}));
+    DoubleClickRow(lib->ListViewLib, 0);
+    EXPECT_EQ(board->GetEngine().GetMoveString(), "E6f4C3c4D3d6");
+    // Back stops at the looked-up position.
+    lib->ToolButton2->click();
+    lib->ToolButton2->click();
+    EXPECT_EQ(Position(), 0);
+
+    // By move sequence again: the small board starts over with F5.
+    lib->MnuByPosition->trigger();
+    EXPECT_FALSE(lib->GetByPosition());
+    EXPECT_EQ(Shown(), "F5");
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "5");
+}
+
+TEST_F(FormLibTest, OnlyTheStandardBoardIsLookedUp)
+{
+    OpenLibrary();
+    board->StartNewGame(1, 0);
+    dialogs->ExpectMessageBox(MsgResult::Ok, QStringLiteral("標準盤の局面だけを検索できます"));
+    lib->MnuLookUpBoard->trigger();
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+    EXPECT_FALSE(lib->GetByPosition());
+    EXPECT_EQ(Shown(), "F5");
+}
+
+TEST_F(FormLibTest, TheFilterAppliesToTheStatisticsAndTheListAtOnce)
+{
+    OpenLibrary();
+    auto typeInto = [](QComboBox* box, const QString& text) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    };
+    // Bob plays g1 (as white) and g2 (as black); the typed text stays as typed.
+    typeInto(lib->CBFilterPlayer, "bo");
+    EXPECT_EQ(lib->CBFilterPlayer->currentText(), "bo");
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "2");
+    EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 2);
+    EXPECT_EQ(lib->LabelGameCount->text(), "2");
+    lib->CBFilterColour->setCurrentIndex(1);
+    emit lib->CBFilterColour->activated(1);
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "1");
+    EXPECT_EQ(Column(lib->ListViewLib, 1), (QStringList{"Bob"}));
+    // The years: g1 and g2 are of 2001, the others of 1999.
+    lib->BtnFilterClear->click();
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "5");
+    lib->EditYearFrom->setValue(2000);
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "2");
+    lib->EditYearTo->setValue(2000);
+    EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 0);
+    EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 0);
+    EXPECT_EQ(lib->LabelGameCount->text(), "0");
+    lib->BtnFilterClear->click();
+    typeInto(lib->CBFilterTournament, "OPEN");
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "2"); // g1 and g4
+}
+
+TEST_F(FormLibTest, TheGameListSaysWhenItIsCutAndFillsAsItIsScrolled)
+{
+    std::vector<wthorfix::Game> many;
+    for (int i = 0; i < 245; ++i) many.push_back(G(Open, Alice, Bob, 10 + i % 50, "F5D6C3D3C4"));
+    data.Write("d.wtb", wthorfix::GameFile(many, 2005));
+    OpenLibrary();
+    EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 100);
+    EXPECT_EQ(lib->LabelGameCount->text(), "100 / 250");
+    QScrollBar* bar = lib->ListViewLib->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 200);
+    EXPECT_EQ(lib->LabelGameCount->text(), "200 / 250");
+    QCoreApplication::processEvents(); // the bar takes the list's new length
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 250);
+    EXPECT_EQ(lib->LabelGameCount->text(), "250");
+    // The rows fetched are those of the list's mode, in order.
+    lib->MnuShowCurrent->trigger();
+    EXPECT_EQ(lib->LabelGameCount->text(), "100 / 250");
+    EXPECT_EQ(lib->ListViewLib->topLevelItem(99)->text(0), "D6C3D3C4");
+    // Without the link the list stays that of F5 while the small board moves on, and so do the
+    // rows it fetches.
+    ClickBoard("D6");
+    QCoreApplication::processEvents();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(lib->LabelGameCount->text(), "200 / 250");
+    EXPECT_EQ(lib->ListViewLib->topLevelItem(100)->text(0), "D6C3D3C4");
+}
+
+TEST_F(FormLibTest, ColumnsFitTheirTextsAtTheFirstFillOnly)
+{
+    const std::string longName = "Santos Martinho Mar"; // 19 of the 20 bytes
+    std::vector<std::string> players = Players;
+    players[Alice] = longName;
+    data.Write("WTHOR.JOU", wthorfix::NameFile(players, 20));
+    OpenLibrary();
+    const QFontMetrics metrics(lib->ListViewLib->font());
+    EXPECT_GT(lib->ListViewLib->columnWidth(1),
+              metrics.horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_EQ(lib->ListViewLib->columnWidth(0), 100); // the moves keep their width
+    // A width the user gives stays through later fills.
+    lib->ListViewLib->setColumnWidth(1, 60);
+    lib->MnuShowCurrent->trigger();
+    ClickBoard("D6");
+    EXPECT_EQ(lib->ListViewLib->columnWidth(1), 60);
 }

@@ -2,6 +2,8 @@
 #include "library/gamelibrary.h"
 #include "tests/library/library_windows.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -203,4 +205,64 @@ TEST_F(FormSelectGameTest, TheRealDatabaseListsAndLoadsWhole)
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(0), "F5");
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(1), "129703");
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 100);
+}
+
+TEST_F(FormSelectGameTest, TypingANameMovesToItWithoutChangingTheChoice)
+{
+    // Names with blanks, as the public database spells them.
+    data.Write("WTHOR.JOU",
+               wthorfix::NameFile({"Tastet Marc", "Sneek Marcel", "Tamenori Hideshi"}, 20));
+    CreateWindows();
+    select->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(select.get()));
+    QListWidget* players = select->ListBox3;
+    ASSERT_EQ(Texts(players), (QStringList{"Sneek Marcel", "Tamenori Hideshi", "Tastet Marc"}));
+    // One click chooses Sneek; typing then looks for Tastet Marc, blank and all.
+    QTest::mouseClick(players->viewport(), Qt::LeftButton, {},
+                      players->visualItemRect(players->item(0)).center());
+    QTest::keyClicks(players, "Tastet M");
+    EXPECT_EQ(players->currentItem()->text(), "Tastet Marc");
+    ASSERT_EQ(players->selectedItems().size(), 1);
+    EXPECT_EQ(players->selectedItems()[0]->text(), "Sneek Marcel");
+    // A blank on its own still chooses the current row, as the keyboard's way to choose.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClick(players, Qt::Key_Space);
+    EXPECT_EQ(players->selectedItems().size(), 2);
+}
+
+TEST_F(FormSelectGameTest, TheLabelsCountWhatIsChosenAndTheSearchBoxesKeepTheChoice)
+{
+    CreateWindows();
+    EXPECT_EQ(select->LabelChosen1->text(), QStringLiteral("全て"));
+    EXPECT_EQ(select->LabelChosen3->text(), QStringLiteral("全て"));
+    Select(select->ListBox3, {"alice", "Zoe"});
+    Select(select->ListBox1, {"b.wtb"});
+    EXPECT_EQ(select->LabelChosen3->text(), QStringLiteral("2 件選択"));
+    EXPECT_EQ(select->LabelChosen1->text(), QStringLiteral("1 件選択"));
+    EXPECT_EQ(select->LabelChosen2->text(), QStringLiteral("全て"));
+
+    // Only the names with the text show; alice stays chosen out of sight.
+    QTest::keyClicks(select->EditFindPlayer, "O");
+    QStringList shown;
+    for (int i = 0; i < select->ListBox3->count(); ++i)
+        if (!select->ListBox3->item(i)->isHidden()) shown << select->ListBox3->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"Bob", "Zoe"}));
+    EXPECT_EQ(select->LabelChosen3->text(), QStringLiteral("2 件選択"));
+    QTest::keyClicks(select->EditFindTournament, "xyz");
+    for (int i = 0; i < select->ListBox2->count(); ++i)
+        EXPECT_TRUE(select->ListBox2->item(i)->isHidden());
+
+    // Enter finds; it does not confirm the dialog.
+    select->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(select.get()));
+    select->EditFindPlayer->setFocus();
+    QTest::keyClick(select->EditFindPlayer, Qt::Key_Return);
+    EXPECT_TRUE(select->isVisible());
+    EXPECT_EQ(lib->GetLibrary(), nullptr);
+
+    // OK takes the chosen players, seen or not: g3, g4 and g5 of b.wtb.
+    select->EditFindTournament->clear();
+    select->BtnOK->click();
+    ASSERT_NE(lib->GetLibrary(), nullptr);
+    EXPECT_EQ(lib->GetLibrary()->GetGameCount(), 3);
 }

@@ -160,3 +160,22 @@ TEST(GameRowOrder, TextColumnsUseTheGivenComparison)
         << "the score column reads the games";
     EXPECT_EQ(calls, 1);
 }
+
+TEST(MoveSort, TheSideToMovesResultsSortByTheirShare)
+{
+    // The shares order the rows, not the counts before them; the totals row stays first.
+    auto row = [](int tag, const char* caption, const char* wins, const char* draws,
+                  const char* losses) {
+        TListRow r = MoveRow(tag, caption, "10", "50.0%", "32.0");
+        r.SideResults = {wins, draws, losses};
+        return r;
+    };
+    const std::vector<TListRow> rows = {row(0, "", "9 (45.0%)", "2 (10.0%)", "9 (45.0%)"),
+                                        row(1, "D3", "8 (80.0%)", "0 (0.0%)", "2 (20.0%)"),
+                                        row(2, "F4", "9 (30.0%)", "3 (10.0%)", "18 (60.0%)"),
+                                        row(3, "F5", "1 (50.0%)", "1 (50.0%)", "0 (0.0%)")};
+    EXPECT_EQ(SortedMoves(rows, 5), (std::vector<std::string>{"", "F4", "F5", "D3"}));
+    EXPECT_EQ(SortedMoves(rows, -5), (std::vector<std::string>{"", "D3", "F5", "F4"}));
+    EXPECT_EQ(SortedMoves(rows, -6), (std::vector<std::string>{"", "F5", "F4", "D3"}));
+    EXPECT_EQ(SortedMoves(rows, 7), (std::vector<std::string>{"", "F5", "D3", "F4"}));
+}

@@ -74,7 +74,7 @@ TEST(SolveToolTest, EveryFormOfLineAndTheFieldsOfEach)
         ExpectCounts(f);
     }
     EXPECT_EQ(r.Lines[3], "error: not a board: squares are X, O, - or .");
-    EXPECT_EQ(r.Lines[4], "error: the board has 60 squares, not 64");
+    EXPECT_EQ(r.Lines[4], "error: the board has 60 squares, not 64 or 100");
     EXPECT_EQ(r.Lines[5], "error: no side to move (X or O) after the board");
 }
 
