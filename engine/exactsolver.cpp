@@ -15,12 +15,12 @@
 #include <thread>
 #include <type_traits>
 
-// The root of a search and the threads. The caller's thread searches as thread 0; the others wait
-// in a pool made with the solver. Every search below the root is a job (a position and a window)
-// that all threads search at once on the shared table, each with its own move order further
-// down; the first to finish gives the job's value, which is exact within the window, so the
-// answer does not depend on which thread that was. Among equally good moves the lowest square
-// (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
+// The root of a search and the threads. The caller's thread searches as thread 0; the others,
+// made with the solver, sleep between searches and, while a deep enough one runs, take the moves
+// of the nodes it opens to them (young brothers wait; see exactsolver_search.h). The root's value
+// comes from null-window searches that close in on it; then the moves are tested in square order
+// against it, so that among equally good moves the lowest square (a1 = 0, ..., h8 = 63) is the
+// best move, whatever the threads did.
 //
 // The root is written once for every board type; the search entry of the board a search belongs
 // to takes its position in 128 bits, wide enough for the 10 x 10 boards.
