@@ -139,7 +139,6 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     PlaceFile = folder + "veltrn.dat";
     AppletFile = folder + "velapl.dat";
     IniFile = folder + "velmora.ini";
-    AutoSave = settings::AutoSaveData.Read(IniFile);
 
     FormCreate();
 }
@@ -488,19 +487,21 @@ void TFormBoard::FormCreate()
     ImageBmp.setColorTable(palette);
     ImageBmp.fill(0);
 
+    // The settings file is read once for everything the window takes from it.
+    const profile::Document ini = profile::Document::Load(IniFile);
     // Initial folders of the file dialogs.
     const std::string folder = AppSystem().ProgramFolder();
-    SaveDir = settings::SaveDir.Read(IniFile, folder);
-    AplDir = settings::AplDir.Read(IniFile, folder);
-    BmpDir = settings::BmpDir.Read(IniFile, folder);
-    LoadDir = settings::LoadDir.Read(IniFile, folder);
+    SaveDir = settings::SaveDir.Read(ini, folder);
+    AplDir = settings::AplDir.Read(ini, folder);
+    BmpDir = settings::BmpDir.Read(ini, folder);
+    LoadDir = settings::LoadDir.Read(ini, folder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));
     SetPlayerList(LoadNameList(PlayerFile));
 
     Engine = std::make_unique<TGameBoard>();
-    ReadSettings();
+    ReadSettings(ini);
 
     Engine->SetImages(&ImageBoard, &ImageDisc);
     Engine->SetMargins(CellSize, CellSize);
@@ -513,13 +514,15 @@ void TFormBoard::FormCreate()
     EditDate->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
 }
 
-void TFormBoard::ReadSettings()
+void TFormBoard::ReadSettings() { ReadSettings(profile::Document::Load(IniFile)); }
+
+void TFormBoard::ReadSettings(const profile::Document& ini)
 {
     using namespace settings;
-    AutoSave = AutoSaveData.Read(IniFile);
-    SetGuideOption(Guide.Read(IniFile));
-    Engine->SetBoardColor(BoardColor.Read(IniFile));
-    AppletData = ReadAppletData(IniFile);
+    AutoSave = AutoSaveData.Read(ini);
+    SetGuideOption(Guide.Read(ini));
+    Engine->SetBoardColor(BoardColor.Read(ini));
+    AppletData = ReadAppletData(ini);
 }
 
 void TFormBoard::RenderBoardImages()

@@ -48,6 +48,7 @@ public:
     void StartNewGame(int variant, int setup);
     void RenderBoardImages();
     void ReadSettings();
+    void ReadSettings(const profile::Document& ini);
     void SetGuideOption(bool on);
     void GoToPosition(int n);
     void StepBack();

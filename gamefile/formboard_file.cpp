@@ -148,11 +148,14 @@ void TFormBoard::SaveAtClose()
     // A program folder that cannot be written loses these silently; the program still closes.
     SaveNameList(PlaceFile, GetPlaceList());
     SaveNameList(PlayerFile, GetPlayerList());
-    settings::AutoSaveData.Write(IniFile, AutoSave);
-    settings::Guide.Write(IniFile, Engine->GetGuide());
-    settings::BoardColor.Write(IniFile, Engine->GetBoardColor());
-    settings::LoadDir.Write(IniFile, LoadDir);
-    settings::SaveDir.Write(IniFile, SaveDir);
-    settings::AplDir.Write(IniFile, AplDir);
-    settings::BmpDir.Write(IniFile, BmpDir);
+    // One replacement of the settings file for all of them.
+    profile::Document ini = profile::Document::Load(IniFile);
+    settings::AutoSaveData.Write(ini, AutoSave);
+    settings::Guide.Write(ini, Engine->GetGuide());
+    settings::BoardColor.Write(ini, Engine->GetBoardColor());
+    settings::LoadDir.Write(ini, LoadDir);
+    settings::SaveDir.Write(ini, SaveDir);
+    settings::AplDir.Write(ini, AplDir);
+    settings::BmpDir.Write(ini, BmpDir);
+    ini.Save();
 }
