@@ -838,6 +838,9 @@ int TFormBoard::SelectedLine() const
 
 void TFormBoard::closeEvent(QCloseEvent* event)
 {
+    // Closing while the program thinks about its reply does not wait for the search; the handler
+    // that runs it unwinds once this event is done.
+    StopReplies();
     SaveAtClose();
     for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol})
         if (w) w->close();
