@@ -126,7 +126,8 @@ void TFormBoard::OpenCommandLineFile(int argc, char** argv)
     // The name as the system handed it over, byte for byte: decoded into a QString it would lose
     // every byte that is not UTF-8, and a game from a Windows archive often has a Shift-JIS name.
     if (argc < 2 || argv[1] == nullptr) return;
-    if (!LoadGame(argv[1])) Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    if (!LoadGame(argv[1]))
+        Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
 }
 
 void TFormBoard::ActLoadExecute()

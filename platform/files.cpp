@@ -93,7 +93,10 @@ bool ReplaceExisting(const fs::path& path, const struct stat& old, std::string_v
 
 } // namespace
 
-ReadOnlyFile::~ReadOnlyFile() { Close(); }
+ReadOnlyFile::~ReadOnlyFile()
+{
+    Close();
+}
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
     : Fd(std::exchange(other.Fd, -1)), FileSize(std::exchange(other.FileSize, 0))
@@ -175,7 +178,8 @@ std::optional<fs::path> ResolveLinks(const fs::path& path)
     for (int hop = 0; hop <= MaxLinksFollowed; ++hop) {
         const std::optional<struct stat> st = StatOfName(current);
         if (!st || !S_ISLNK(st->st_mode)) return current;
-        std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(st->st_size, 0)) + PATH_MAX);
+        std::vector<char> target(static_cast<std::size_t>(std::max<off_t>(st->st_size, 0)) +
+                                 PATH_MAX);
         const ssize_t n = readlink(current.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
         const fs::path next(std::string(target.data(), static_cast<std::size_t>(n)));
@@ -218,8 +222,8 @@ ReadResult ReadWholeFile(const fs::path& path, std::size_t maxBytes, std::string
     }
     std::string bytes;
     // The size is only a hint: the file may grow or shrink while it is read.
-    bytes.reserve(std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)),
-                           maxBytes));
+    bytes.reserve(
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), maxBytes));
     while (bytes.size() < maxBytes) {
         const std::size_t want = std::min(ReadChunk, maxBytes - bytes.size());
         const std::size_t at = bytes.size();

@@ -60,7 +60,10 @@ public:
     // The same at a given offset, leaving the position of Read alone.
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
     // Exactly count bytes from the current position, else false.
-    bool ReadExactly(void* buffer, std::size_t count) { return Read(buffer, count) == std::int64_t(count); }
+    bool ReadExactly(void* buffer, std::size_t count)
+    {
+        return Read(buffer, count) == std::int64_t(count);
+    }
 
 private:
     int Fd = -1;
@@ -88,5 +91,4 @@ bool ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes, std:
 
 // The same, telling a missing file from one that is there but cannot be read.
 enum class ReadResult { Read, Missing, Refused };
-ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
-                         std::string& out);
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out);

@@ -194,8 +194,7 @@ Document Document::Load(std::string file)
     return doc;
 }
 
-std::optional<std::string> Document::FindValue(std::string_view section,
-                                               std::string_view key) const
+std::optional<std::string> Document::FindValue(std::string_view section, std::string_view key) const
 {
     return profile::FindValue(Text, section, key);
 }

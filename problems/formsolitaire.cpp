@@ -177,8 +177,7 @@ void TFormSol::FormClose()
     profile::Document ini = profile::Document::Load(SettingsPath);
     settings::SolFile.Write(ini, ProblemPath);
     // A file without problems leaves no number to remember; the earlier preference stays.
-    if (CBEmpty->currentIndex() >= 0)
-        settings::SolEmpty.Write(ini, CBEmpty->currentText().toInt());
+    if (CBEmpty->currentIndex() >= 0) settings::SolEmpty.Write(ini, CBEmpty->currentText().toInt());
     settings::SolSelect.Write(ini, CBSelect->currentIndex());
     ini.Save();
 }
@@ -256,11 +255,13 @@ int64_t TFormSol::ChooseRandom(int g) const
     const std::vector<int>& playable = DataFile->PlayableIndices(g);
     const int count = static_cast<int>(playable.size());
     const int64_t first = DataFile->GroupStart(g);
-    const auto offsetOf = [&](int k) { return first + int64_t{TProblemRecord::Size} * playable[k]; };
+    const auto offsetOf = [&](int k) {
+        return first + int64_t{TProblemRecord::Size} * playable[k];
+    };
     const bool inGroup = CurrentProblem >= first && CurrentProblem < DataFile->GroupStart(g + 1);
-    const auto current = inGroup ? std::find(playable.begin(), playable.end(),
-                                             IndexInGroup(g, CurrentProblem))
-                                 : playable.end();
+    const auto current =
+        inGroup ? std::find(playable.begin(), playable.end(), IndexInGroup(g, CurrentProblem))
+                : playable.end();
     if (current == playable.end()) return offsetOf(AppSystem().Random() % count);
     if (count == 1) return CurrentProblem;
     // One of the other problems, each as likely: skip over the current one.

@@ -68,7 +68,8 @@ bool ReadTable(const ReadOnlyFile& file, int64_t& offset, TNameTable& table, int
 }
 
 // The indices of the playable records of every group, read from the file in blocks.
-bool FindPlayable(const ReadOnlyFile& file, const std::array<int64_t, TProblemHeader::GroupCount + 1>& starts,
+bool FindPlayable(const ReadOnlyFile& file,
+                  const std::array<int64_t, TProblemHeader::GroupCount + 1>& starts,
                   std::array<std::vector<int>, TProblemHeader::GroupCount>& playable)
 {
     constexpr int BlockRecords = 4096;
@@ -240,7 +241,8 @@ int64_t TProblemFile::PlayableFrom(int g, int index) const
     if (g < 0 || g >= TProblemHeader::GroupCount || Playable[g].empty()) return -1;
     const std::vector<int>& indices = Playable[g];
     const auto at = std::lower_bound(indices.begin(), indices.end(), index);
-    return Starts[g] + int64_t{TProblemRecord::Size} * (at != indices.end() ? *at : indices.front());
+    return Starts[g] +
+           int64_t{TProblemRecord::Size} * (at != indices.end() ? *at : indices.front());
 }
 
 bool TProblemFile::ReadProblem(int64_t offset, TProblemRecord& record)
