@@ -138,8 +138,9 @@ TEST_F(FormSelectGameTest, UnreadableNamesAndEmptyChoicesSaySoAndKeepThePrevious
 
 TEST_F(FormSelectGameTest, APipeInPlaceOfTheNameFileLeavesTheListEmptyInsteadOfHanging)
 {
+    // Under the name the dialog falls back to when the listing shows no regular name file.
     std::filesystem::remove(data.Path / "WTHOR.JOU");
-    fixtures::FifoFeeder pipe(data.Path / "WTHOR.JOU", wthorfix::NameFile(Players, 20));
+    fixtures::FifoFeeder pipe(data.Path / "Wthor.jou", wthorfix::NameFile(Players, 20));
     ASSERT_TRUE(pipe.IsMade());
     CreateWindows();
     pipe.Stop();
