@@ -3,17 +3,17 @@
 #include "about/aboutbox.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
-#include "gamefile/formfileinfo.h"
 #include "gamefile/datafiles.h"
+#include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
-#include "settings/appletsettings.h"
-#include "settings/settings.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
+#include "settings/appletsettings.h"
 #include "settings/formopt.h"
+#include "settings/settings.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -134,11 +134,12 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     ScoreLabels = {LabelScore0, LabelScore1};
     EditMode = ProblemMode = AutoPlaying = false;
     CurrentFile.clear();
-    const std::string folder = AppSystem().ProgramFolder() + "/";
-    PlayerFile = folder + "velply.dat";
-    PlaceFile = folder + "veltrn.dat";
-    AppletFile = folder + "velapl.dat";
-    IniFile = folder + "velmora.ini";
+    const ProgramFolders folders = AppSystem().Folders();
+    PlayerFile = folders.UserFile(PlayerFileName);
+    PlaceFile = folders.UserFile(PlaceFileName);
+    AppletFile = folders.PreferredFile(AppletFileName);
+    IniFile = folders.UserFile(settings::SettingsFileName);
+    DocumentsFolder = folders.Documents;
 
     FormCreate();
 }
@@ -490,11 +491,10 @@ void TFormBoard::FormCreate()
     // The settings file is read once for everything the window takes from it.
     const profile::Document ini = profile::Document::Load(IniFile);
     // Initial folders of the file dialogs.
-    const std::string folder = AppSystem().ProgramFolder();
-    SaveDir = settings::SaveDir.Read(ini, folder);
-    AplDir = settings::AplDir.Read(ini, folder);
-    BmpDir = settings::BmpDir.Read(ini, folder);
-    LoadDir = settings::LoadDir.Read(ini, folder);
+    SaveDir = settings::SaveDir.Read(ini, DocumentsFolder);
+    AplDir = settings::AplDir.Read(ini, DocumentsFolder);
+    BmpDir = settings::BmpDir.Read(ini, DocumentsFolder);
+    LoadDir = settings::LoadDir.Read(ini, DocumentsFolder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));

@@ -294,6 +294,7 @@ private:
     std::array<int, MaxMoveLines> LinePositions{};
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
+    std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
 };
 

@@ -206,7 +206,7 @@ void TFormFileInfo::FillDrives()
 
 void TFormFileInfo::FormCreate()
 {
-    ShowFolder(FormBoard ? FormBoard->SaveDir : AppSystem().ProgramFolder());
+    ShowFolder(FormBoard ? FormBoard->SaveDir : AppSystem().Folders().Documents);
 }
 
 void TFormFileInfo::showEvent(QShowEvent* event)

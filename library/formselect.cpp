@@ -115,7 +115,8 @@ void TFormSelectGame::CreateComponents()
 void TFormSelectGame::FormCreate()
 {
     const std::string programFolder = AppSystem().ProgramFolder() + Separator;
-    SettingsPath = FormBoard ? FormBoard->GetIniFile() : programFolder + "velmora.ini";
+    SettingsPath = FormBoard ? FormBoard->GetIniFile()
+                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
     DataDir = settings::DataDir.Read(SettingsPath, programFolder);
     RefreshLists();
 }

@@ -132,7 +132,8 @@ void TFormSol::FormCreate()
     CBSelect->setCurrentIndex(InOrder);
     AppSystem().Randomize();
     const std::string programFolder = AppSystem().ProgramFolder() + "/";
-    SettingsPath = FormBoard ? FormBoard->GetIniFile() : programFolder + "velmora.ini";
+    SettingsPath = FormBoard ? FormBoard->GetIniFile()
+                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
     const profile::Document ini = profile::Document::Load(SettingsPath);
     ProblemPath = settings::SolFile.Read(ini, programFolder + DefaultProblemFile);
     Empties = settings::SolEmpty.Read(ini);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
-# Sourced by run.sh and test.sh; safe to run again.
+# Sourced by run.sh and test.sh; safe to run again. `deps.sh package` adds what
+# scripts/package-test.sh needs beyond the tests.
 set -euo pipefail
 
 VELMORA_PACKAGES=(
@@ -10,7 +11,10 @@ VELMORA_PACKAGES=(
     fonts-noto-cjk
     xvfb xdotool imagemagick x11-utils xclip
     chromium
+    # The install and package check: dpkg-shlibdeps, desktop-file-validate, setpriv.
+    dpkg-dev desktop-file-utils util-linux
 )
+if [ "${1:-}" = package ]; then VELMORA_PACKAGES+=(debootstrap); fi
 
 missing=()
 for p in "${VELMORA_PACKAGES[@]}"; do

@@ -12,6 +12,9 @@
 // ignored by the callers that say so.
 namespace settings {
 
+// In the user's folder (see platform/system.h).
+inline constexpr const char* SettingsFileName = "velmora.ini";
+
 // An integer, written as decimal text.
 struct IntSetting {
     std::string_view Section, Key;
@@ -49,7 +52,8 @@ inline constexpr FlagSetting AutoSaveData{"Option", "AutoSaveData", true};
 inline constexpr FlagSetting Guide{"Option", "Guide", true};
 inline constexpr IntSetting BoardColor{"Option", "BoardColor", 16750848};
 
-// Folders of the file dialogs; their default is the program's folder.
+// Folders of the file dialogs; their default is the program's folder, or the user's home folder
+// when the program folder is not the user's.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};
 inline constexpr TextSetting SaveDir{"File", "SaveDir", ""};
 inline constexpr TextSetting AplDir{"File", "AplDir", ""};
