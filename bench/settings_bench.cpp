@@ -38,24 +38,14 @@ public:
     std::string Original;
 };
 
-// Everything the main window reads as it is made.
-int ReadAtStart(const profile::Document& ini)
+// Everything the main window reads as it is made, from a batch or (a file's name) key by key.
+template <class Source> int ReadAtStart(const Source& ini)
 {
     using namespace settings;
     const TAppletData applet = ReadAppletData(ini);
     return AutoSaveData.Read(ini) + Guide.Read(ini) + BoardColor.Read(ini) +
            static_cast<int>(LoadDir.Read(ini).size() + SaveDir.Read(ini).size() +
                             AplDir.Read(ini).size() + BmpDir.Read(ini).size()) +
-           applet.Version;
-}
-
-int ReadAtStartKeyByKey(const std::string& file)
-{
-    using namespace settings;
-    const TAppletData applet = ReadAppletData(file);
-    return AutoSaveData.Read(file) + Guide.Read(file) + BoardColor.Read(file) +
-           static_cast<int>(LoadDir.Read(file).size() + SaveDir.Read(file).size() +
-                            AplDir.Read(file).size() + BmpDir.Read(file).size()) +
            applet.Version;
 }
 
@@ -80,7 +70,7 @@ void BM_StartReadsOnce(benchmark::State& state)
 void BM_StartReadsPerKey(benchmark::State& state)
 {
     const TLargeIni ini(static_cast<std::size_t>(state.range(0)) * MiB);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadAtStartKeyByKey(ini.Path));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadAtStart(ini.Path));
 }
 
 void BM_CloseWritesOnce(benchmark::State& state)
