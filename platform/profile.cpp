@@ -32,8 +32,9 @@ bool SameName(std::string_view a, std::string_view b)
 std::size_t FindChar(std::string_view text, char c, bool last = false)
 {
     std::size_t found = std::string_view::npos;
+    // Stepping whole characters, pos is always where one starts; c is a single-byte character.
     for (std::size_t pos = 0; pos < text.size(); pos += sjis::CharLength(text, pos)) {
-        if (text[pos] != c || sjis::IsLeadByte(static_cast<unsigned char>(c))) continue;
+        if (text[pos] != c) continue;
         found = pos;
         if (!last) break;
     }

@@ -209,7 +209,7 @@ void TFormSol::NewProblem()
     if (!DataFile || CBEmpty->currentIndex() < 0) return;
     const int e = CBEmpty->currentText().toInt();
     const int g = e - TProblemHeader::MinEmpties;
-    if (DataFile->PlayableIndices(g).empty()) return;
+    if (DataFile->GroupSize(e) <= 0 || DataFile->PlayableIndices(g).empty()) return;
     const std::optional<int64_t> chosen = ChooseProblem(g);
     if (!chosen || *chosen < 0) return;
 
