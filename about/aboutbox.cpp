@@ -1,11 +1,11 @@
 #include "about/aboutbox.h"
 
+#include "about/programicon.h"
 #include "platform/canvas.h"
 #include "platform/system.h"
 
 #include <QFont>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,20 +13,7 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-// The program's picture: a disc of each colour on the board green.
-QPixmap ProgramPicture()
-{
-    QPixmap pm(48, 48);
-    pm.fill(QColor(0, 153, 255));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    p.setBrush(Qt::black);
-    p.drawEllipse(QRect(4, 4, 22, 22));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRect(22, 22, 22, 22));
-    return pm;
-}
+constexpr int PictureSize = 48;
 
 } // namespace
 
@@ -34,10 +21,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName("AboutBox");
     setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowIcon(ProgramIcon());
     setModal(true);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(ProgramPicture());
+    picture->setPixmap(ProgramIcon().pixmap(PictureSize, PictureSize));
     picture->setAlignment(Qt::AlignCenter);
 
     ProductName = new QLabel(QStringLiteral("Velmora"), this);

@@ -1,6 +1,9 @@
 #include "app/formboard.h"
 
 #include "about/aboutbox.h"
+#include "about/programicon.h"
+#include "analysis/formreview.h"
+#include "analysis/gameanalysis.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
 #include "gamefile/datafiles.h"
@@ -15,10 +18,12 @@
 #include "settings/formopt.h"
 #include "settings/settings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,7 +51,11 @@ constexpr int PanelWidth = 153;
 constexpr int Gap = 8;
 constexpr int CellSize = 28;
 constexpr int ToolBarHeight = 28;
-constexpr int ListMovesTop = 180;
+// The move list shows at least this many lines: with rows a whole line of the font high, the
+// board's height alone would leave room for only three or four of them.
+constexpr int MinimumListLines = 8;
+constexpr int FieldHeight = 22;
+constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
 const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
 const QString ProportionalFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -68,6 +78,20 @@ QPalette WindowPalette()
     QPalette pal;
     pal.setColor(QPalette::Window, QColor(ColorRefToRgb(WindowColour)));
     return pal;
+}
+
+// The size of every line of the move list: as wide as the widest line the list can hold (the
+// numbers go up to its capacity, the squares to J10, beside the pass lines) and as high as its
+// font's lines, with the style's margins around the text.
+QSize MoveLineExtent(const QListWidget* list)
+{
+    const QFontMetrics fm(list->font());
+    const int last = MaxMoveLines - 1;
+    int widest = 0;
+    for (const std::string& line : {MoveLineText(last, "J10"), PassLineText(last), StartLineText()})
+        widest = std::max(widest, fm.horizontalAdvance(Qs(line)));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    return {widest + 2 * margin, fm.height()};
 }
 
 // The turn marker: a blue circle in a 12 x 17 box.
@@ -117,10 +141,27 @@ QString DateText(int year, int month, int day, int weekday)
            QString::fromUtf8(Weekdays[((weekday % 7) + 7) % 7]) + QStringLiteral(")");
 }
 
+void ShowFromStart(QComboBox* box, const QString& text)
+{
+    box->setEditText(text);
+    box->lineEdit()->setCursorPosition(0);
+}
+
+void TFormBoard::ShowGameHeader(const QString& date, const QString& place, const QString& black,
+                                const QString& white)
+{
+    EditDate->setText(date);
+    EditDate->setCursorPosition(0);
+    ShowFromStart(CBPlace, place);
+    ShowFromStart(CBPlayer0, black);
+    ShowFromStart(CBPlayer1, white);
+}
+
 TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(ProgramIcon());
     setPalette(WindowPalette());
     setFont(ProgramFont(ProportionalFace, 12));
 
@@ -248,6 +289,8 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
+    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&B)"));
+    connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
     connect(Mnu_CopyApplet, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
@@ -272,6 +315,12 @@ void TFormBoard::CreateMenus()
     MnuGuide = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
     MnuGuide->setCheckable(true);
     connect(MnuGuide, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
+    MnuAnalysis = Item(show, "MnuAnalysis", QStringLiteral("解析(&A)"));
+    MnuAnalysis->setCheckable(true);
+    MnuAnalysis->setShortcut(QKeySequence("Ctrl+K"));
+    connect(MnuAnalysis, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
+    MnuReview = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
+    connect(MnuReview, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
     MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
     MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
@@ -374,20 +423,31 @@ void TFormBoard::CreatePanels()
 
     const QFont fieldFont = ProgramFont(FixedFace, 16);
     const QFont comboFont = ProgramFont(FixedFace, 12);
+    // Labels are as high as their font's lines really are: the installed faces have a larger
+    // ascent and descent than their pixel size, and a shorter label cuts its glyphs or lets them
+    // run into the field below.
+    const int labelHeight = QFontMetrics(fieldFont).height();
     auto label = [&](QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, parent);
         l->setObjectName(name);
         l->setFont(fieldFont);
-        l->setGeometry(x, y, w, 18);
+        l->setGeometry(x, y, w, labelHeight);
         return l;
     };
-    auto combo = [&](QWidget* parent, const char* name, int y) {
+    auto combo = [&](QWidget* parent, const char* name) {
         auto* c = new QComboBox(parent);
         c->setObjectName(name);
         c->setEditable(true);
         c->setFont(comboFont);
         c->lineEdit()->setValidator(new SjisValidator(MaxHeaderBytes, c));
-        c->setGeometry(0, y, PanelWidth, 22);
+        // A name is recorded as typed: the listed names are offered in a list to pick from,
+        // never written into the field on their own, and only an exact match counts as the item
+        // (a case-blind one would turn "tanaka" into a listed "Tanaka" when the field is left).
+        // The lists change at save time and in the options dialog, not on Enter.
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        c->completer()->setCaseSensitivity(Qt::CaseSensitive);
+        c->completer()->popup()->setFont(comboFont);
         return c;
     };
 
@@ -398,20 +458,32 @@ void TFormBoard::CreatePanels()
     PanelGame->setPalette(WindowPalette());
     PanelGame->setGeometry(BoardLeft + 281 + Gap, BoardTop, PanelWidth, 281);
 
-    Label3 = label(PanelGame, "Label3", QStringLiteral("日付"), 0, 0, 60);
+    // Each label with its field below it, top to bottom; a field is high enough for a line of
+    // its font inside its frame, and `top` is where the next label goes.
+    int top = 0;
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1;
+    const auto placeBelowLabel = [&](QWidget* field) {
+        const int height = std::max(FieldHeight, QFontMetrics(field->font()).height() + 2 * frame);
+        field->setGeometry(0, top + labelHeight, PanelWidth, height);
+        top += labelHeight + height + FieldGap;
+    };
+    Label3 = label(PanelGame, "Label3", QStringLiteral("日付"), 0, top, 60);
     EditDate = new QLineEdit(PanelGame);
     EditDate->setObjectName("EditDate");
     EditDate->setFont(fieldFont);
     EditDate->setValidator(new SjisValidator(MaxHeaderBytes, EditDate));
-    EditDate->setGeometry(0, 18, PanelWidth, 22);
-    Label5 = label(PanelGame, "Label5", QStringLiteral("場所"), 0, 44, 60);
-    CBPlace = combo(PanelGame, "CBPlace", 62);
-    Label1 = label(PanelGame, "Label1", QStringLiteral("黒"), 16, 90, 20);
-    LabelScore0 = label(PanelGame, "LabelScore0", QString(), 44, 90, 50);
-    CBPlayer0 = combo(PanelGame, "CBPlayer0", 108);
-    Label2 = label(PanelGame, "Label2", QStringLiteral("白"), 16, 134, 20);
-    LabelScore1 = label(PanelGame, "LabelScore1", QString(), 44, 134, 50);
-    CBPlayer1 = combo(PanelGame, "CBPlayer1", 152);
+    placeBelowLabel(EditDate);
+    Label5 = label(PanelGame, "Label5", QStringLiteral("場所"), 0, top, 60);
+    CBPlace = combo(PanelGame, "CBPlace");
+    placeBelowLabel(CBPlace);
+    Label1 = label(PanelGame, "Label1", QStringLiteral("黒"), 16, top, 20);
+    LabelScore0 = label(PanelGame, "LabelScore0", QString(), 44, top, 50);
+    CBPlayer0 = combo(PanelGame, "CBPlayer0");
+    placeBelowLabel(CBPlayer0);
+    Label2 = label(PanelGame, "Label2", QStringLiteral("白"), 16, top, 20);
+    LabelScore1 = label(PanelGame, "LabelScore1", QString(), 44, top, 50);
+    CBPlayer1 = combo(PanelGame, "CBPlayer1");
+    placeBelowLabel(CBPlayer1);
 
     ShapeTurn = new QLabel(PanelGame);
     ShapeTurn->setObjectName("ShapeTurn");
@@ -422,7 +494,11 @@ void TFormBoard::CreatePanels()
     ListMoves->setObjectName("ListMoves");
     ListMoves->setFont(ProgramFont(FixedFace, 16));
     ListMoves->setUniformItemSizes(true);
-    ListMoves->setGeometry(0, ListMovesTop, PanelWidth, 281 - ListMovesTop);
+    // Every line fits beside the vertical scroll bar, so the list never scrolls sideways (which
+    // would hide the numbers and cost a line).
+    ListMoves->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MoveLineSize = MoveLineExtent(ListMoves);
+    ListMoves->setGeometry(0, top + FieldGap, PanelWidth, 281 - top - FieldGap);
     // A line chosen by the user shows its position; lines selected by the program do not.
     connect(ListMoves, &QListWidget::currentRowChanged, this, [this] {
         if (!SelectingLine) ListMovesClick();
@@ -475,6 +551,15 @@ void TFormBoard::CreatePanels()
     LabelSolitaire->setAttribute(Qt::WA_TranslucentBackground);
     LabelSolitaire->hide();
 
+    // The analysis' status, in the board's empty bottom margin.
+    LabelAnalysis = new QLabel(client);
+    LabelAnalysis->setObjectName("LabelAnalysis");
+    LabelAnalysis->setFont(ProgramFont(ProportionalFace, 13));
+    LabelAnalysis->setAlignment(Qt::AlignCenter);
+    LabelAnalysis->setAttribute(Qt::WA_TranslucentBackground);
+    LabelAnalysis->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelAnalysis->hide();
+
     client->setFixedSize(465, 330);
 }
 
@@ -523,6 +608,8 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     SetGuideOption(Guide.Read(ini));
     Engine->SetBoardColor(BoardColor.Read(ini));
     AppletData = ReadAppletData(ini);
+    MnuAnalysis->setChecked(settings::Analysis.Read(ini));
+    AnalysisEmpties = settings::AnalysisEmpties.Read(ini);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -543,8 +630,8 @@ void TFormBoard::SetGuideOption(bool on)
 
 void TFormBoard::Redraw()
 {
-    Engine->SetImages(&ImageBoard, &ImageDisc);
-    Engine->Draw(ImageGameBoard->Canvas);
+    RefreshAnalysis();
+    DrawBoardImage();
     if (!EditMode) {
         for (int c = 0; c < 2; ++c)
             ScoreLabels[c]->setText(QString::number(Engine->DiscCount(c + 1)));
@@ -560,12 +647,17 @@ void TFormBoard::ApplyLayout()
     const int w = Engine->GetWidth(), h = Engine->GetHeight();
     ImageGameBoard->SetImageSize(w * CellSize + 57, h * CellSize + 57);
     const QRect board = ImageGameBoard->geometry();
+    const int listFrame = 2 * ListMoves->frameWidth();
+    const int panelHeight =
+        std::max(board.y() + board.height() - PanelGame->y(),
+                 ListMoves->y() + MinimumListLines * MoveLineSize.height() + listFrame);
     PanelGame->setGeometry(board.x() + board.width() + Gap, PanelGame->y(), PanelWidth,
-                           board.y() + board.height() - PanelGame->y());
+                           panelHeight);
     PanelEdit->setGeometry(PanelGame->x(), PanelEdit->y(), PanelEdit->width(), PanelGame->height());
     PanelGameResize();
     const int clientWidth = PanelGame->x() + PanelGame->width() + Gap;
-    const int clientHeight = board.y() + board.height() + Gap;
+    const int clientHeight =
+        std::max(board.y() + board.height(), PanelGame->y() + PanelGame->height()) + Gap;
     centralWidget()->setFixedSize(clientWidth, clientHeight);
     ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
     setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
@@ -600,6 +692,7 @@ void TFormBoard::RebuildView()
             AddPassLine(line.Position);
     }
     SelectLine(LineCount() - 1);
+    AnalysisGameReplaced();
 }
 
 void TFormBoard::StartNewGame(int variant, int setup)
@@ -631,7 +724,7 @@ void TFormBoard::AddLine(const std::string& text, int position)
     const int line = LineCount();
     if (line >= MaxMoveLines) return; // the list keeps no more lines than it has positions for
     auto* item = new QListWidgetItem(Qs(text));
-    item->setSizeHint(QSize(ListMoves->width() - 4, 16));
+    item->setSizeHint(MoveLineSize);
     ListMoves->addItem(item);
     LinePositions[line] = position;
 }
@@ -687,6 +780,10 @@ void TFormBoard::UpdateActions()
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
+    Mnu_CopyBoard->setEnabled(normal && Engine->GetVariant() == 0);
+    // Problem play keeps its answers to itself.
+    MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
+    MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);
     MnuApplet->setEnabled(appletOk);
     Mnu_CopyApplet->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.
@@ -697,7 +794,7 @@ void TFormBoard::UpdateActions()
 
 bool TFormBoard::UsersTurn() const
 {
-    return !ProblemMode || Engine->SideToMove() == UserColor;
+    return !ProblemMode || FreePlay || Engine->SideToMove() == UserColor;
 }
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
@@ -718,9 +815,9 @@ void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
     RemoveLinesFrom(Engine->GetCurrent());
     AddMoveLine(s, c, Engine->GetCurrent());
     if (Engine->SideToMove() == c && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
-    if (ProblemMode) AnswerUserMove();
+    if (ProblemMode && !FreePlay) AnswerUserMove();
     SelectLine(LineCount() - 1);
-    if (ProblemMode && Engine->IsGameOver()) JudgeProblemEnd();
+    if (ProblemMode && !FreePlay && Engine->IsGameOver()) JudgeProblemEnd();
 }
 
 void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
@@ -743,7 +840,7 @@ void TFormBoard::ListMovesClick()
 void TFormBoard::StepBack()
 {
     const int i = SelectedLine(), p = Engine->GetCurrent();
-    if (!ProblemMode) {
+    if (!StepsBetweenUsersTurns()) {
         Engine->GoBack();
         Redraw();
         if (i == 1)
@@ -759,35 +856,42 @@ void TFormBoard::StepBack()
     }
     int n = p - 1;
     while (n > 0 && Engine->SideToMoveAt(n) != UserColor) --n;
-    Engine->GoToMove(std::max(n, 0));
-    Redraw();
-    if (i == 1)
-        SelectLine(0);
-    else if (i > 1)
-        SelectLine(FirstLineAt(p - 1));
+    ShowUsersTurn(std::max(n, 0));
 }
 
 void TFormBoard::StepForward()
 {
     const int i = SelectedLine(), p = Engine->GetCurrent(), lines = LineCount();
-    if (!ProblemMode) {
-        Engine->GoForward();
-    } else {
+    if (StepsBetweenUsersTurns()) {
         int n = p + 1;
         while (n < Engine->GetMoveCount() && Engine->SideToMoveAt(n) != UserColor) ++n;
-        Engine->GoToMove(n < Engine->GetMoveCount() ? n : Engine->GetMoveCount());
+        ShowUsersTurn(std::min(n, Engine->GetMoveCount()));
+        return;
     }
+    Engine->GoForward();
     Redraw();
     if (i == lines - 2) {
         SelectLine(i + 1);
     } else if (lines > i + 2) {
-        if (ProblemMode)
-            SelectLine(FirstLineAt(p + 1));
-        else if (LinePositions[i + 1] == p + 1)
+        if (LinePositions[i + 1] == p + 1)
             SelectLine(i + 1);
         else if (LinePositions[i + 2] == p + 1)
             SelectLine(i + 2);
     }
+}
+
+bool TFormBoard::StepsBetweenUsersTurns() const
+{
+    return ProblemMode && !FreePlay;
+}
+
+void TFormBoard::ShowUsersTurn(int n)
+{
+    Engine->GoToMove(n);
+    Redraw();
+    // The steps skip the program's replies; the line selected is still the one of the position
+    // shown (its move line, before any pass line), as in an ordinary game.
+    SelectLine(FirstLineAt(Engine->GetCurrent()));
 }
 
 void TFormBoard::ActGoStartExecute()
@@ -842,7 +946,7 @@ void TFormBoard::closeEvent(QCloseEvent* event)
     // that runs it unwinds once this event is done.
     StopReplies();
     SaveAtClose();
-    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol})
+    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
         if (w) w->close();
     event->accept();
     emit Closed();

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "app/movelines.h"
+#include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "problems/answerworker.h"
 #include "settings/appletsettings.h"
+#include "settings/settings.h"
 
 #include <QImage>
 #include <QMainWindow>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,12 @@ class QButtonGroup;
 class QGroupBox;
 class QToolBar;
 class QToolButton;
-class TGameBoard;
 class TImageWidget;
+class TFormReview;
+namespace analysis {
+class TGameAnalysis;
+struct TBoardPosition;
+} // namespace analysis
 
 // The main window: the board of the current game, the game's header fields and the move list.
 // It owns the engine that holds the current game. Every operation that replaces the game ends
@@ -73,6 +80,11 @@ public:
     // Writes the name lists and the "Option" and "File" settings, as at close.
     void SaveAtClose();
 
+    // Fills the header fields for a game the program put on the board; each shows the start of
+    // its text, however long.
+    void ShowGameHeader(const QString& date, const QString& place, const QString& black,
+                        const QString& white);
+
     // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
     void SetPlayerList(const std::vector<std::string>& names);
     void SetPlaceList(const std::vector<std::string>& names);
@@ -82,6 +94,8 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
+    // The position shown as one board line (Standard board only).
+    void Mnu_CopyBoardClick();
 
     // Export.
     void MnuAppletClick();
@@ -119,7 +133,37 @@ public:
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
     void StopAnswerAndWait();
 
+    // Exact analysis: the scores of every move on the board's squares, and the review of the
+    // game's endgame in a window of its own.
+    void MnuAnalysisClick();
+    void MnuReviewClick();
+    bool AnalysisOn() const;
+    int GetAnalysisEmpties() const { return AnalysisEmpties; }
+    void SetAnalysisEmpties(int empties);
+    // The marks drawn on the board now.
+    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
+    // The analysis of the game, made on first use; nullptr before.
+    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.get(); }
+    analysis::TGameAnalysis& UseAnalysis();
+    // Shows position n of the record with its move list line, as a click on that line does.
+    void ShowPositionOfRecord(int n);
+    TFormReview* GetFormReview() const { return FormReview; }
+
 private:
+    // Takes what the analysis' worker found; the worker asks for it with a queued call.
+    Q_INVOKABLE void DrainAnalysis();
+    // Tells the analysis which position is on show and updates its status line.
+    void RefreshAnalysis();
+    bool AnalysisVisible() const;
+    void ShowAnalysisStatus();
+    void DrawBoardImage();
+    // The game was replaced, or problem play began or ended.
+    void AnalysisGameReplaced();
+    void AnalysisModeChanged();
+    std::unique_ptr<analysis::TGameAnalysis> Analysis;
+    TFormReview* FormReview = nullptr;
+    int AnalysisEmpties = settings::AnalysisEmpties.Default;
+
     // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnswerSteps();
     void ApplyAnswerStep(const TAnswerWorker::TStep& step);
@@ -190,6 +234,7 @@ public:
     QLabel* ShapeTurn = nullptr;
     QListWidget* ListMoves = nullptr;
     QLabel* LabelSolitaire = nullptr;
+    QLabel* LabelAnalysis = nullptr;
     QGroupBox* RGColor = nullptr;
     QGroupBox* RGTurn = nullptr;
     QButtonGroup* RGColorItems = nullptr;
@@ -215,12 +260,15 @@ public:
     QAction* MnuBitMap = nullptr;
     QAction* Mnu_Copy = nullptr;
     QAction* Mnu_Paste = nullptr;
+    QAction* Mnu_CopyBoard = nullptr;
     QAction* Mnu_CopyApplet = nullptr;
     QAction* Mnu_EditBoard = nullptr;
     QAction* MnuGuide = nullptr;
     QAction* MnuShowFileInfo = nullptr;
     QAction* MnuDatabase = nullptr;
     QAction* MnuSolitare = nullptr;
+    QAction* MnuAnalysis = nullptr;
+    QAction* MnuReview = nullptr;
     QAction* MnuOption = nullptr;
     QAction* Mnu_SetTop = nullptr;
     QAction* Mnu_ReadHelp = nullptr;
@@ -275,6 +323,9 @@ private:
     void StopReplies();
     void JudgeProblemEnd();
     bool UsersTurn() const;
+    // In problem mode a step goes from one of the user's turns to the next.
+    bool StepsBetweenUsersTurns() const;
+    void ShowUsersTurn(int n);
 
     bool SelectingLine = false;
     // The program is searching its replies on this thread; a close request meanwhile stops them.
@@ -284,6 +335,9 @@ private:
     bool ProblemMode = false;
     bool AutoPlaying = false;
     bool AutoSave = true;
+    // A problem the search cannot decide (too many empty squares): the program neither replies
+    // nor answers, and the user plays both sides.
+    bool FreePlay = false;
     int UserColor = 1;
     int GoalColor = 1;
     int GoalKind = -1;
@@ -292,6 +346,7 @@ private:
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     std::array<int, MaxMoveLines> LinePositions{};
+    QSize MoveLineSize;
     std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
@@ -299,6 +354,10 @@ private:
 };
 
 extern TFormBoard* FormBoard;
+
+// Puts a text into a header box as the program does, showing its start (a line edit left alone
+// would show its end).
+void ShowFromStart(QComboBox* box, const QString& text);
 
 // The date as the header field shows it: "2001/05/12(土)"; weekday 0 is Sunday.
 QString DateText(int year, int month, int day, int weekday);

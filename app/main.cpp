@@ -1,4 +1,5 @@
 #include "about/aboutbox.h"
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InstallFontSubstitutes();
+    // Also for the message boxes and dialogs that have no window of the program above them.
+    QApplication::setWindowIcon(ProgramIcon());
     // Qt's own dialog texts (file and colour dialogs) in Japanese, like the program's.
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -72,14 +72,14 @@ struct TTimedSearch {
     endgame::TSearchCounts Counts;
 };
 
-// The program's entry: TGameBoard::FindBestMove on the loaded position.
+// The tree search alone (TGameBoard::FindBestMove runs it after the exact solver, and only where
+// several moves are optimal; bench_exactsolver times that).
 TTimedSearch TimeFast(const TPosition& p)
 {
-    TGameBoard b;
-    b.LoadBoard(0, p.Cells.data(), p.Colour);
     const TClock::time_point start = TClock::now();
-    const int move = b.FindBestMove();
-    return {move, Millis(TClock::now() - start), endgame::LastSearchCounts()};
+    const int cell = endgame::Search(p.Cells.data(), p.Colour != 1);
+    const double millis = Millis(TClock::now() - start);
+    return {cell < 0 ? -1 : endgame::SquareOfCell(cell), millis, endgame::LastSearchCounts()};
 }
 
 TTimedSearch TimeReference(const TPosition& p)

@@ -12,11 +12,17 @@ bool IsBlank(char c)
 int CellOfChar(char c)
 {
     switch (c) {
-    case 'X': return 1;
-    case 'O': return 2;
-    case '-': case '.': return 0;
-    case '#': return -1;
-    default: return -2;
+    case 'X':
+        return 1;
+    case 'O':
+        return 2;
+    case '-':
+    case '.':
+        return 0;
+    case '#':
+        return -1;
+    default:
+        return -2;
     }
 }
 
@@ -32,17 +38,23 @@ bool ParseBoardText(std::string_view text, TBoardText& out)
     // A 64-cell board is followed by blanks or the side letter; a run of 100 cells is 10 x 10.
     // The side letter itself is a cell character, so it is taken off the run's end.
     std::size_t cells = 0;
-    if (count >= 100 && text.size() > 100) cells = 100;
-    else if (count >= 64 && count <= 65) cells = 64;
-    else return false;
+    if (count >= 100 && text.size() > 100)
+        cells = 100;
+    else if (count >= 64 && count <= 65)
+        cells = 64;
+    else
+        return false;
 
     std::string_view rest = text.substr(cells);
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     if (rest.empty()) return false;
     int side = 0;
-    if (rest.front() == 'X') side = 1;
-    else if (rest.front() == 'O') side = 2;
-    else return false;
+    if (rest.front() == 'X')
+        side = 1;
+    else if (rest.front() == 'O')
+        side = 2;
+    else
+        return false;
     rest.remove_prefix(1);
     while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
     if (!rest.empty() && rest.front() != ';') return false;
@@ -82,4 +94,15 @@ std::string FormatBoardText(const TBoardText& board)
     line += board.SideToMove == 2 ? 'O' : 'X';
     line += ';';
     return line;
+}
+
+TBoardText BoardTextAt(const TGameBoard& engine, int n)
+{
+    TBoardText board;
+    board.Variant = engine.GetVariant();
+    const int w = engine.GetWidth();
+    for (int s = 0; s < w * engine.GetHeight(); ++s)
+        board.Cells[s] = engine.CellAt(n, s % w, s / w);
+    board.SideToMove = engine.SideToMoveAt(n);
+    return board;
 }

@@ -3,6 +3,7 @@
 #include "engine/endgame_bits.h"
 #include "engine/endgame_eval.h"
 #include "engine/endgame_solver.h"
+#include "engine/exactsolver.h"
 #include "engine/gameboard.h"
 
 #include <algorithm>
@@ -71,7 +72,10 @@ constexpr auto ProgressInterval = std::chrono::milliseconds(ProgressIntervalMs);
 
 class TSearch {
 public:
-    int Search(const int32_t* squares, bool swapColours);
+    // fresh: a search of its own, which clears the stop request and writes the board picture;
+    // else the tree part of FindBest, which has done both.
+    int Search(const int32_t* squares, bool swapColours, bool fresh = true);
+    void PrintBoard(const int32_t* squares) const;
 
     std::atomic<int> Stop{0};
     TSearchCounts Counts;
@@ -82,7 +86,6 @@ public:
 
 private:
     std::FILE* Diagnostics() const { return OutSet ? Out : stdout; }
-    void PrintBoard(const int32_t* squares) const;
     int BuildEmpties();
 
     // Moves at the tree nodes for the side with the discs mover; Play returns the flips.
@@ -131,6 +134,26 @@ private:
 };
 
 TSearch Instance;
+
+// The exact solver in front of the tree: made at the first FindBest, with the table and threads
+// it keeps for the program's life.
+constexpr std::size_t SolverTableMegabytes = 64;
+std::atomic<exact::TExactSolver*> MadeSolver{nullptr};
+
+exact::TExactSolver& Solver()
+{
+    static exact::TExactSolver& solver = []() -> exact::TExactSolver& {
+        static exact::TExactSolver made(SolverTableMegabytes, 0);
+        // A window searching on its own thread repaints from the hook during this part too.
+        made.SetProgressInterval(ProgressIntervalMs);
+        made.SetProgress([](const exact::TProgress&) {
+            if (Instance.Progress) Instance.Progress();
+        });
+        MadeSolver.store(&made);
+        return made;
+    }();
+    return solver;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up and moves
@@ -331,14 +354,14 @@ bool TSearch::CheckIn()
     return Abandoned();
 }
 
-int TSearch::Search(const int32_t* squares, bool swapColours)
+int TSearch::Search(const int32_t* squares, bool swapColours, bool fresh)
 {
-    Stop.store(0);
+    if (fresh) Stop.store(0);
     Counts = TSearchCounts{};
     Evaluator.Reset();
     NextProgress = TClock::now() + ProgressInterval;
 
-    PrintBoard(squares);
+    if (fresh) PrintBoard(squares);
     TBits black = 0, white = 0;
     for (int sq = 0; sq < SquareCount; ++sq) {
         if (squares[sq] == 1) black |= Bit(sq);
@@ -497,9 +520,42 @@ int Search(const int32_t* squares, bool swapColours)
     return Instance.Search(squares, swapColours);
 }
 
+int FindBest(const int32_t* squares, bool swapColours)
+{
+    Instance.Stop.store(0);
+    exact::TExactSolver& solver = Solver();
+    solver.ClearStopRequest();
+    Instance.PrintBoard(squares);
+
+    exact::TPosition8 position;
+    const int32_t mover = swapColours ? 2 : 1;
+    for (int sq = 0; sq < SquareCount; ++sq) {
+        if (squares[sq] == mover) position.Mover |= Bit(sq);
+        else if (squares[sq] == 3 - mover) position.Opponent |= Bit(sq);
+    }
+    const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone, 2);
+    if (!r.Complete) {
+        Instance.Counts = TSearchCounts{};
+        return -1;
+    }
+    if (r.Kind == exact::TRootKind::Moves && r.Optimal == 1) {
+        // The tree would find this move and this value; its counts stay empty.
+        Instance.Counts = TSearchCounts{};
+        Instance.Counts.RootValue = r.Score;
+        return CellOf(r.BestMove % 8, r.BestMove / 8);
+    }
+    return Instance.Search(squares, swapColours, false);
+}
+
 void RequestStop()
 {
     Instance.Stop.store(1);
+    if (exact::TExactSolver* solver = MadeSolver.load()) solver->RequestStop();
+}
+
+void ClearSolverTable()
+{
+    Solver().ClearTable();
 }
 
 TSearchCounts LastSearchCounts()
@@ -530,10 +586,15 @@ void SetProgressHook(std::function<void()> hook)
 
 } // namespace endgame
 
+bool TGameBoard::SearchDecides() const
+{
+    return Variant == 0 && StartEmpties - Current <= endgame::MaxEmpties;
+}
+
 int TGameBoard::FindBestMove()
 {
-    if (Variant != 0 || StartEmpties - Current > endgame::MaxEmpties) return -1;
-    const int cell = endgame::Search(Boards[Current], Sides[Current] != 1);
+    if (!SearchDecides()) return -1;
+    const int cell = endgame::FindBest(Boards[Current], Sides[Current] != 1);
     return cell < 0 ? -1 : endgame::SquareOfCell(cell);
 }
 

@@ -20,7 +20,10 @@
 // and is part of the contract: the first one searched keeps the choice, and the step-by-step
 // reference search in endgame_reference.cpp must agree with this one on every tree.
 //
-// Driving it: TGameBoard::FindBestMove calls Search; AbortSearch (any thread) calls RequestStop.
+// Driving it: TGameBoard::FindBestMove calls FindBest, which asks the exact solver
+// (engine/exactsolver.h) first: where exactly one move is optimal the tree has nothing to choose
+// and that move is the answer at once; only where several are optimal does the tree run and pick
+// one as its order decides. AbortSearch (any thread) calls RequestStop, which stops either part.
 // One search runs at a time.
 namespace endgame {
 
@@ -52,10 +55,21 @@ struct TSearchCounts {
 // stopped, ran out of nodes, or the side to move has no move.
 int Search(const int32_t* squares, bool swapColours);
 
-// Asks a running search to stop; safe from another thread. The next Search clears the request.
+// The answer of TGameBoard::FindBestMove: Search's move, found at once by the exact solver where
+// it is the only optimal move (LastSearchCounts then counts no nodes and holds the root value
+// the tree would reach), else by the tree. Clears a stop request first, like Search; the board
+// picture is written once.
+int FindBest(const int32_t* squares, bool swapColours);
+
+// Asks a running search (Search or FindBest) to stop; safe from another thread. The next Search
+// or FindBest clears the request.
 void RequestStop();
 
 TSearchCounts LastSearchCounts();
+
+// Forgets what the exact solver in front of the tree has stored from earlier searches (it keeps
+// its table from one FindBest to the next), so that a test can repeat a search at full length.
+void ClearSolverTable();
 
 // Lets a test run the search with fewer nodes (1..PoolSize) to reach the pool's exhaustion.
 void SetPoolLimit(int nodes);

@@ -22,6 +22,11 @@
 // once, in the constructor; nothing grows during a search), call SolveBest or SolveAll; another
 // thread may call RequestStop at any time, and the running call then returns within 50 ms with
 // Complete false. Searches on one object run one at a time.
+//
+// The solver searches on the calling thread and on threads - 1 helpers made with it, which wait
+// asleep between searches and share the work of positions with more than 14 empties. Results do
+// not depend on the number of threads: every score is exact, and among moves of equal score the
+// best move is the lowest square (a1 = 0 ... h8 = 63).
 namespace exact {
 
 enum class TCountRule {
@@ -55,6 +60,8 @@ struct TSolveResult {
     std::vector<TMoveScore> Moves;
     uint64_t Nodes = 0;
     double Seconds = 0;
+    // SolveBest: how many moves reach Score, counted up to the number asked (0 without moves).
+    int Optimal = 0;
 };
 
 struct TProgress {
@@ -72,8 +79,10 @@ public:
     TExactSolver(const TExactSolver&) = delete;
     TExactSolver& operator=(const TExactSolver&) = delete;
 
-    // The best move and its exact score (cheaper than SolveAll).
-    TSolveResult SolveBest(TPosition8 position, TCountRule rule);
+    // The best move and its exact score (cheaper than SolveAll). With most above 1 it also counts
+    // the moves that reach the best score, up to most (Optimal; most = 2 tells whether the best
+    // move is the only one). Allocates nothing.
+    TSolveResult SolveBest(TPosition8 position, TCountRule rule, int most = 1);
 
     // The exact score of every legal move. onMove, when given, is called on a searching thread as
     // each root move's score is proven (in the order they are proven, one call at a time).
@@ -82,11 +91,17 @@ public:
 
     // Any thread. The running (or the next starting) search returns with Complete false.
     void RequestStop();
+    // Withdraws a stop request that no search has met yet.
+    void ClearStopRequest();
 
     // Called on a searching thread about every 20 ms of a search; must not start a search.
     void SetProgress(std::function<void(const TProgress&)> progress);
+    // Sets the interval of the progress calls (milliseconds, 1 and up; 20 unless set). Not while
+    // a search runs.
+    void SetProgressInterval(int milliseconds);
 
-    // Forgets every stored result (the table keeps its size).
+    // Forgets every stored result (the table keeps its size; its memory is taken from the system
+    // as the searches first touch it).
     void ClearTable();
 
     int Threads() const;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCanvas;
 
@@ -98,6 +99,15 @@ public:
     void DrawBoardBackground(TCanvas& image, int variant, int x, int y) const;
     void DrawDiscSprites(TCanvas& image) const;
     void Draw(TCanvas& image) const;
+    // A text on an empty square of the position shown, drawn in place of its guide mark: the
+    // analysis' score of the move there. Best marks stand out from the others.
+    struct TSquareMark {
+        int Square = -1; // y * width + x
+        std::string Text;
+        bool Best = false;
+    };
+    // Draw with the marks on their squares; with no marks exactly Draw(image).
+    void Draw(TCanvas& image, const std::vector<TSquareMark>& marks) const;
     // The position shown, with every later move of the record stamped on it and numbered.
     void DrawNumbered(TCanvas& image) const;
     static constexpr int PanelPitch = 337;
@@ -105,6 +115,8 @@ public:
 
     // Exact endgame search on the position shown (Standard board, at most 20 empties).
     int FindBestMove();
+    // Whether FindBestMove searches the position shown at all; no move comes otherwise.
+    bool SearchDecides() const;
     void AbortSearch();
 
     // Variant helpers shared with the readers of files and the windows.
@@ -123,6 +135,7 @@ private:
     void CopyPanel(TCanvas& image) const;
     void StampSprite(TCanvas& image, int column, int x, int y) const;
     bool GuideAt(int x, int y) const;
+    void DrawMark(TCanvas& image, const TSquareMark& mark) const;
 
     // Field order follows the class's data model.
     int32_t Width = 8;

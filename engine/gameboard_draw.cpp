@@ -10,6 +10,12 @@ constexpr int32_t Black = 0x000000;
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t GuideRed = 0x0000FF;
 constexpr int GuideRadius = 3;
+// The analysis' scores: light text on the board, the best ones dark on a pale tile.
+constexpr int32_t MarkText = 0xFFFFFF;
+constexpr int32_t BestTile = 0x99FFFF;
+constexpr int32_t BestText = 0x000000;
+constexpr int BestTileInset = 2;
+constexpr int MarkFontWeight = 700;
 
 void FilledBox(TCanvas& c, int32_t fill, int32_t outline, int l, int t, int r, int b)
 {
@@ -118,17 +124,50 @@ bool TGameBoard::GuideAt(int x, int y) const
 
 void TGameBoard::Draw(TCanvas& image) const
 {
+    Draw(image, {});
+}
+
+void TGameBoard::Draw(TCanvas& image, const std::vector<TSquareMark>& marks) const
+{
     CopyPanel(image);
     const int32_t* cells = Boards[EditMode ? EditBoardIndex : Current];
+    auto marked = [&](int square) {
+        for (const TSquareMark& m : marks)
+            if (m.Square == square) return true;
+        return false;
+    };
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const int32_t v = cells[y * Width + x];
             if (v == 1 || v == 2)
                 StampSprite(image, v, x, y);
-            else if (v == 0 && !EditMode && GuideAt(x, y))
+            else if (v == 0 && !EditMode && GuideAt(x, y) && !marked(y * Width + x))
                 StampSprite(image, 0, x, y);
         }
+    if (!EditMode)
+        for (const TSquareMark& m : marks)
+            if (m.Square >= 0 && m.Square < Width * Height && cells[m.Square] == 0)
+                DrawMark(image, m);
     image.Changed();
+}
+
+void TGameBoard::DrawMark(TCanvas& image, const TSquareMark& mark) const
+{
+    const TCanvas::State saved = image.SaveState();
+    const int cw = CellWidth, ch = CellHeight;
+    const int left = (mark.Square % Width) * cw + LeftMargin;
+    const int top = (mark.Square / Width) * ch + TopMargin;
+    if (mark.Best) {
+        // Inside the grid lines, which stay as they are.
+        FilledBox(image, BestTile, BestTile, left + 1 + BestTileInset, top + 1 + BestTileInset,
+                  left + cw - BestTileInset, top + ch - BestTileInset);
+    }
+    const int fontHeight = ch / 2;
+    image.SetFont(PanelFontFace, fontHeight, MarkFontWeight);
+    image.SetTextColor(mark.Best ? BestText : MarkText);
+    image.TextOut(left + cw / 2 + 1, top + ch / 2 + 1, QString::fromStdString(mark.Text),
+                  TCanvas::TextAlign::Centre);
+    image.RestoreState(saved);
 }
 
 void TGameBoard::DrawNumbered(TCanvas& image) const
@@ -145,9 +184,11 @@ void TGameBoard::DrawNumbered(TCanvas& image) const
         const int x = Moves[q] % Width, y = Moves[q] / Width;
         StampSprite(image, c, x, y);
         image.SetTextColor(c == 1 ? White : Black);
+        // Centred on the disc by the digits' own pixels: the installed face puts them lower in
+        // its cell than the layout's face did, and would leave them on the disc's lower rim.
         image.TextOut(x * CellWidth + LeftMargin + CellWidth / 2,
-                      static_cast<int>(y * CellHeight + TopMargin + CellHeight * 0.2),
-                      QString::number(q + 1), TCanvas::TextAlign::TopCenter);
+                      y * CellHeight + TopMargin + CellHeight / 2, QString::number(q + 1),
+                      TCanvas::TextAlign::Centre);
     }
     image.RestoreState(saved);
     image.Changed();

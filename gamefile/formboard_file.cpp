@@ -36,7 +36,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
         box->addItem(FromSjis(item));
         box->setItemData(box->count() - 1, KeptBytes(item), SjisBytesRole);
     }
-    box->setEditText(text);
+    ShowFromStart(box, text);
 }
 
 // The box's text as bytes; a text that is one of its entries as shown takes that entry's bytes,
@@ -84,9 +84,8 @@ bool TFormBoard::SaveGame(const std::string& path)
         MoveSavedNamesToTop(places, players, texts);
         SetPlaceList(places);
         SetPlayerList(players);
-        CBPlace->setEditText(FromSjis(texts.PlaceText));
-        CBPlayer0->setEditText(FromSjis(texts.BlackName));
-        CBPlayer1->setEditText(FromSjis(texts.WhiteName));
+        ShowGameHeader(EditDate->text(), FromSjis(texts.PlaceText), FromSjis(texts.BlackName),
+                       FromSjis(texts.WhiteName));
     }
     return true;
 }
@@ -97,10 +96,8 @@ bool TFormBoard::LoadGame(const std::string& path)
     if (!ReadGameFile(path, record)) return false;
     if (EditMode) LeaveEditMode();
     ApplyGameRecord(record, *Engine);
-    EditDate->setText(FromSjis(record.Texts.DateText));
-    CBPlace->setEditText(FromSjis(record.Texts.PlaceText));
-    CBPlayer0->setEditText(FromSjis(record.Texts.BlackName));
-    CBPlayer1->setEditText(FromSjis(record.Texts.WhiteName));
+    ShowGameHeader(FromSjis(record.Texts.DateText), FromSjis(record.Texts.PlaceText),
+                   FromSjis(record.Texts.BlackName), FromSjis(record.Texts.WhiteName));
     RebuildView();
     Redraw();
     LoadDir = FolderOfPath(path);
@@ -115,8 +112,8 @@ bool TFormBoard::ConfirmOverwrite(const std::string& chosen, const std::string& 
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos && !defaultExt.empty()) path += "." + defaultExt;
     if (!FileExists(path)) return true;
-    const QString text = FromNativePath(path) +
-                         QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
+    const QString text =
+        FromNativePath(path) + QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
     return AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning,
                                    MsgButtons::YesNo, this) != MsgResult::No;
 }
@@ -140,7 +137,8 @@ void TFormBoard::ActLoadExecute()
     options.CanClose = [](const std::string& path) { return FileExists(path); };
     const auto path = AppDialogs().OpenFile(options, this);
     if (!path) return;
-    if (!LoadGame(*path)) Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    if (!LoadGame(*path))
+        Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
 }
 
 void TFormBoard::ActSaveAsExecute()
@@ -175,6 +173,8 @@ void TFormBoard::SaveAtClose()
     settings::AutoSaveData.Write(ini, AutoSave);
     settings::Guide.Write(ini, Engine->GetGuide());
     settings::BoardColor.Write(ini, Engine->GetBoardColor());
+    settings::Analysis.Write(ini, AnalysisOn());
+    settings::AnalysisEmpties.Write(ini, AnalysisEmpties);
     settings::LoadDir.Write(ini, LoadDir);
     settings::SaveDir.Write(ini, SaveDir);
     settings::AplDir.Write(ini, AplDir);

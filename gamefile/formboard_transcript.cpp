@@ -1,5 +1,7 @@
-// The main window's transcript commands: the game's moves to and from the clipboard as text.
+// The main window's transcript commands: the game's moves to and from the clipboard as text, and
+// the position shown as the one-line board other programs exchange.
 #include "app/formboard.h"
+#include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "gamefile/transcript.h"
 #include "platform/clipboard.h"
@@ -17,14 +19,32 @@ void TFormBoard::Mnu_CopyClick()
 void TFormBoard::Mnu_PasteClick()
 {
     if (EditMode) return;
+    const std::string text = ClipboardText().value_or("");
+    // A board line of the Standard board is a position to set up, as the board editor's OK does;
+    // no transcript can look like one, since X and O name no column.
+    TBoardText board;
+    if (ParseBoardText(text, board) && board.Variant == 0) {
+        Engine->LoadBoard(0, board.Cells, board.SideToMove);
+        CurrentFile.clear();
+        RebuildView();
+        Redraw();
+        return;
+    }
     // A clipboard without text reads as an empty text: nothing is played, and the game is still
     // shown at its last position with no file of its own, as after any paste.
-    const PastedTranscript pasted = PasteTranscript(*Engine, ClipboardText().value_or(""));
+    const PastedTranscript pasted = PasteTranscript(*Engine, text);
     if (pasted.HeaderFound) {
-        CBPlayer0->setEditText(FromSjis(pasted.BlackName));
-        CBPlayer1->setEditText(FromSjis(pasted.WhiteName));
+        ShowFromStart(CBPlayer0, FromSjis(pasted.BlackName));
+        ShowFromStart(CBPlayer1, FromSjis(pasted.WhiteName));
     }
     RebuildView();
     Redraw();
     CurrentFile.clear();
+}
+
+void TFormBoard::Mnu_CopyBoardClick()
+{
+    // Other programs' board lines know only the 8 x 8 board.
+    if (EditMode || Engine->GetVariant() != 0) return;
+    SetClipboardText(FormatBoardText(BoardTextAt(*Engine, Engine->GetCurrent())));
 }

@@ -1,5 +1,6 @@
 #include "gamefile/formfileinfo.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "gamefile/fileinfo.h"
 #include "platform/canvas.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,6 +116,7 @@ TFormFileInfo::TFormFileInfo(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::Window);
     setObjectName("FormFileInfo");
     setWindowTitle(QStringLiteral("ファイル情報"));
+    setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
     setFont(font);
@@ -182,6 +186,9 @@ void TFormFileInfo::CreateFolderControls()
     connect(DirectoryListBox1, &QTreeWidget::itemExpanded, this, &TFormFileInfo::FillSubFolders);
     connect(DirectoryListBox1, &QTreeWidget::currentItemChanged, this,
             &TFormFileInfo::FolderItemChosen);
+    FolderWatcher = new QFileSystemWatcher(this);
+    connect(FolderWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &TFormFileInfo::FolderChangedOnDisk);
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setObjectName("DriveComboBox1");
@@ -274,6 +281,8 @@ void TFormFileInfo::ShowDrive(const std::string& root)
     }
     DriveComboBox1->setCurrentIndex(index);
 
+    if (const QStringList watched = FolderWatcher->directories(); !watched.isEmpty())
+        FolderWatcher->removePaths(watched);
     DirectoryListBox1->clear();
     QTreeWidgetItem* top = AddFolderItem(nullptr, root, FromNativePath(root));
     FillSubFolders(top);
@@ -295,7 +304,8 @@ QTreeWidgetItem* TFormFileInfo::AddFolderItem(QTreeWidgetItem* parent, const std
     return item;
 }
 
-// Subfolders are read when a folder is first opened, so the tree never walks a whole disk.
+// Subfolders are read when a folder is first opened, so the tree never walks a whole disk; from
+// then on the folder is watched.
 void TFormFileInfo::FillSubFolders(QTreeWidgetItem* item)
 {
     if (item->data(0, FilledRole).toBool()) return;
@@ -309,6 +319,64 @@ void TFormFileInfo::FillSubFolders(QTreeWidgetItem* item)
         AddFolderItem(item, PathInFolder(folder, name), FromNativePath(name));
     if (names.empty())
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    FolderWatcher->addPath(FromNativePath(folder));
+}
+
+void TFormFileInfo::FolderChangedOnDisk(const QString& folder)
+{
+    const std::string path = ToNativePath(folder);
+    for (QTreeWidgetItemIterator it(DirectoryListBox1); *it; ++it)
+        if ((*it)->data(0, FilledRole).toBool() && PathOf(*it) == path) {
+            RefreshSubFolders(*it);
+            return;
+        }
+    FolderWatcher->removePath(folder); // no longer in the tree
+}
+
+void TFormFileInfo::RefreshSubFolders(QTreeWidgetItem* item)
+{
+    const std::string folder = PathOf(item);
+    const std::vector<std::string> names = SubFolderNames(folder);
+    ShowingFolder = true; // the tree changes under the user, who has chosen nothing
+    // Gone: every listed folder that is no folder any more (a hidden one listed because it was
+    // chosen stays while it exists).
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(PathOf(item->child(i)), ec))
+            RemoveFolderItem(item->child(i));
+    }
+    // New: each in its place in the tree's order.
+    for (const std::string& name : names) {
+        const std::string path = PathInFolder(folder, name);
+        if (FindSubFolder(item, path)) continue;
+        const QString text = FromNativePath(name);
+        int at = 0;
+        while (at < item->childCount() && Collator.compare(item->child(at)->text(0), text) < 0)
+            ++at;
+        QTreeWidgetItem* added = AddFolderItem(item, path, text);
+        item->insertChild(at, item->takeChild(item->indexOfChild(added)));
+    }
+    item->setChildIndicatorPolicy(item->childCount() > 0
+                                      ? QTreeWidgetItem::ShowIndicator
+                                      : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ShowingFolder = false;
+    // The listed folder itself was removed: the nearest folder left takes its place.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Directory, ec)) SetDirectory(Directory);
+}
+
+void TFormFileInfo::RemoveFolderItem(QTreeWidgetItem* item)
+{
+    // Neither its folder nor any listed below it is watched any more.
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        const QTreeWidgetItem* next = pending.back();
+        pending.pop_back();
+        if (next->data(0, FilledRole).toBool())
+            FolderWatcher->removePath(FromNativePath(PathOf(next)));
+        for (int i = 0; i < next->childCount(); ++i) pending.push_back(next->child(i));
+    }
+    delete item;
 }
 
 QTreeWidgetItem* TFormFileInfo::FindSubFolder(QTreeWidgetItem* item, const std::string& path)

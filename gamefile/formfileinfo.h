@@ -7,6 +7,7 @@
 
 class QAction;
 class QComboBox;
+class QFileSystemWatcher;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -15,7 +16,9 @@ class QTreeWidgetItem;
 // score, board, start and first moves, sortable by any column; a listed game opens on the main
 // board through its LoadGame. The folder is chosen in a folder tree below one mounted file system
 // (the drive); the list is read when the window is shown and whenever the folder or the drive
-// changes, and not otherwise, so it shows the folder as it was at the last scan.
+// changes, and not otherwise, so it shows the folder as it was at the last scan. The tree, by
+// contrast, follows the disk: every folder whose subfolders it lists is watched, and a subfolder
+// made or removed meanwhile appears or goes at once.
 //
 // SortColumn remembers the last sort: +k for ascending on column k-1, -k for descending, 0 before
 // the first. A rescan lists the rows in the folder's own order again but keeps SortColumn, so the
@@ -72,6 +75,11 @@ private:
     void FillSubFolders(QTreeWidgetItem* item);
     QTreeWidgetItem* FindSubFolder(QTreeWidgetItem* item, const std::string& path);
     void FolderItemChosen(QTreeWidgetItem* item);
+    // A watched folder changed on disk: its listed subfolders are brought up to date.
+    void FolderChangedOnDisk(const QString& folder);
+    void RefreshSubFolders(QTreeWidgetItem* item);
+    void RemoveFolderItem(QTreeWidgetItem* item);
+    QFileSystemWatcher* FolderWatcher = nullptr;
 
     std::string Directory;
     std::string Drive; // the mount point the tree starts from

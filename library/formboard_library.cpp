@@ -5,11 +5,6 @@
 #include "library/gamelibrary.h"
 #include "platform/sjisconv.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
-#include <utility>
-
 void TFormBoard::ShowLibraryGame(const LibraryGame& game,
                                  const std::vector<TournamentEntry>& tournaments,
                                  const std::vector<PlayerEntry>& players)
@@ -17,14 +12,8 @@ void TFormBoard::ShowLibraryGame(const LibraryGame& game,
     if (EditMode) LeaveEditMode();
     ReplayLibraryGame(game, *Engine);
     const TLibraryGameTexts texts = LibraryGameTexts(game, tournaments, players);
-    EditDate->setText(FromSjis(texts.Date));
-    // Long tournament names show from their beginning.
-    for (const auto& [box, text] :
-         {std::pair{CBPlace, &texts.Place}, std::pair{CBPlayer0, &texts.BlackPlayer},
-          std::pair{CBPlayer1, &texts.WhitePlayer}}) {
-        box->setEditText(FromSjis(*text));
-        box->lineEdit()->setCursorPosition(0);
-    }
+    ShowGameHeader(FromSjis(texts.Date), FromSjis(texts.Place), FromSjis(texts.BlackPlayer),
+                   FromSjis(texts.WhitePlayer));
     // Rebuilding forgets the current file: the game was never saved.
     RebuildView();
     Redraw();

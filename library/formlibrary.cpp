@@ -1,5 +1,6 @@
 #include "library/formlibrary.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "app/toolbaricons.h"
 #include "engine/gameboard.h"
@@ -217,6 +218,7 @@ TFormLib::TFormLib(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("FormLib");
     setWindowTitle(QStringLiteral("データベース"));
+    setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
     CreateImages();
     CreateMenus();

@@ -1,5 +1,6 @@
 #include "library/formselect.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "library/formlibrary.h"
 #include "library/gamelibrary.h"
@@ -67,6 +68,7 @@ TFormSelectGame::TFormSelectGame(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormSelectGame");
     setWindowTitle(QStringLiteral("ゲームの選択"));
+    setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
     setFont(font);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +23,31 @@ QFont CellHeightFont(const QString& face, int cellHeight, int weight)
     font.setPixelSize(std::max(1, cellHeight));
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The pixels text covers when drawn in font with its baseline's start at (0, 0); empty for text
+// that draws nothing. Found by drawing it aside: metrics tell where a face's cell is, not where its
+// strokes are.
+QRect InkBounds(const QFont& font, const QString& text)
+{
+    const QFontMetrics fm(font);
+    const int margin = fm.height();
+    QImage scratch(fm.horizontalAdvance(text) + 2 * margin, fm.height() + 2 * margin,
+                   QImage::Format_ARGB32);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(margin, margin + fm.ascent(), text);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(row[x]) != 0) ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(-margin, -margin - fm.ascent());
 }
 
 } // namespace
@@ -153,10 +179,20 @@ void TCanvas::TextOut(int x, int y, const QString& text, TextAlign align)
     const QFont font = CellHeightFont(FontFace, FontHeight, FontWeight);
     p.setFont(font);
     p.setPen(QColor(ColorRefToRgb(TextColor)));
+    if (align == TextAlign::Centre) {
+        const QRect ink = InkBounds(font, text);
+        if (ink.isEmpty()) return;
+        // Box [left, right) centred on x: left + right = 2x, an odd pixel left over going to the
+        // left (and to the top).
+        const auto origin = [](int centre, int from, int to) {
+            return static_cast<int>(std::floor((2 * centre - from - to) / 2.0));
+        };
+        p.drawText(origin(x, ink.left(), ink.right() + 1), origin(y, ink.top(), ink.bottom() + 1),
+                   text);
+        return;
+    }
     const QFontMetrics fm(font);
-    const int left = x - fm.horizontalAdvance(text) / 2;
-    const int baseline = align == TextAlign::BottomCenter ? y - fm.descent() : y + fm.ascent();
-    p.drawText(left, baseline, text);
+    p.drawText(x - fm.horizontalAdvance(text) / 2, y - fm.descent(), text);
 }
 
 void TCanvas::CopyRect(int dx, int dy, int w, int h, const TCanvas& source, int sx, int sy,

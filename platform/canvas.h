@@ -17,7 +17,10 @@
 class TCanvas {
 public:
     enum class RasterOp { Copy, And, Xor };
-    enum class TextAlign { BottomCenter, TopCenter };
+    // BottomCenter: (x, y) is the centre of the bottom edge of the text's cell. Centre: (x, y) is
+    // the centre of the pixels the text covers (a point between pixels, as the centre of a box
+    // from left to right is), whatever the face's ascent and descent.
+    enum class TextAlign { BottomCenter, Centre };
 
     TCanvas() = default;
     TCanvas(int width, int height);

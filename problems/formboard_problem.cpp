@@ -33,6 +33,9 @@ constexpr int TaskLineHeight = 24;
 const QString ThinkingText = QStringLiteral("思考中");
 const QString AnswerCaption = QStringLiteral("解答");
 const QString StopCaption = QStringLiteral("中止");
+const QString BeyondSearchText =
+    QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
+                   "黒番・白番とも自由に打てます。");
 
 QString TaskText(int goalColour, int goalKind)
 {
@@ -65,10 +68,10 @@ void ReplayStoredMoves(TGameBoard& engine, const TProblemRecord& record, int wan
 void TFormBoard::ShowProblemHeader(const TProblemRecord& record, const TNameTable& playerNames,
                                    const TNameTable& tournamentNames)
 {
-    EditDate->setText(QString::number(record.Year()));
-    CBPlace->setEditText(FromSjis(tournamentNames.Name(record.Tournament())));
-    CBPlayer0->setEditText(FromSjis(playerNames.Name(record.BlackPlayer())));
-    CBPlayer1->setEditText(FromSjis(playerNames.Name(record.WhitePlayer())));
+    ShowGameHeader(QString::number(record.Year()),
+                   FromSjis(tournamentNames.Name(record.Tournament())),
+                   FromSjis(playerNames.Name(record.BlackPlayer())),
+                   FromSjis(playerNames.Name(record.WhitePlayer())));
 }
 
 void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,
@@ -99,11 +102,16 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
     Redraw();
     UserColor = GoalColor;
     ProblemMode = true;
+    FreePlay = !Engine->SearchDecides();
     SolitaireText = TaskText(GoalColor, GoalKind);
     LabelSolitaire->setText(SolitaireText);
     PlaceTaskLine();
     LabelSolitaire->show();
     LabelSolitaire->raise();
+    AnalysisModeChanged();
+    if (FreePlay)
+        AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
+                                MsgButtons::Ok, this);
 }
 
 void TFormBoard::PlaceTaskLine()

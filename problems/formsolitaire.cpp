@@ -1,5 +1,6 @@
 #include "problems/formsolitaire.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "gamefile/fileio.h"
 #include "platform/canvas.h"
@@ -74,6 +75,7 @@ TFormSol::TFormSol(QWidget* parent) : QWidget(parent)
                    Qt::MSWindowsFixedSizeDialogHint);
     setObjectName("FormSol");
     setWindowTitle(QStringLiteral("終盤問題"));
+    setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
     setFont(font);
@@ -197,6 +199,7 @@ bool TFormSol::LoadProblemFile(bool showMessages)
     CBEmpty->clear();
     for (int e : DataFile->AvailableEmpties()) CBEmpty->addItem(QString::number(e));
     CurrentProblem = -1;
+    LabelNumber->clear(); // no problem of this file is shown yet
     const int preferred = CBEmpty->findText(QString::number(Empties));
     CBEmpty->setCurrentIndex(preferred >= 0 ? preferred : 0);
     Loaded = true;

@@ -81,7 +81,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 [ "$(dpkg-deb -f "$deb" Package)" = velmora ] || fail "package not called velmora"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Found by dpkg-shlibdeps, and what the program loads by name.
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 \
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libc6 libstdc++6 \
     qt6-translations-l10n fonts-noto-cjk; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 VELMORA_PACKAGES=(
     cmake g++ make ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xdotool imagemagick x11-utils xclip

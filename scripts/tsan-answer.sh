@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the automatic answer's tests with ThreadSanitizer into build-tsan/ (or
-# $VELMORA_TSAN_BUILD_DIR) and runs them: the worker on its own and through the windows, where
-# its moves come back to the window's thread as queued calls. Any report fails the run.
+# Builds the tests of the program's worker threads with ThreadSanitizer into build-tsan/ (or
+# $VELMORA_TSAN_BUILD_DIR) and runs them: the automatic answer and the exact analysis, each worker
+# on its own and through the windows, where its results come back to the window's thread as queued
+# calls. Any report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_TSAN_BUILD_DIR:-$root/build-tsan}
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-tests=(test_answerworker test_problem_windows)
+tests=(test_answerworker test_problem_windows test_analysis test_analysis_windows)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" \
@@ -21,3 +22,5 @@ export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1}
 "$build/tests/problems/test_answerworker"
 "$build/tests/problems/test_problem_windows"
+"$build/tests/analysis/test_analysis"
+"$build/tests/analysis/test_analysis_windows"

@@ -1,10 +1,12 @@
 #include "settings/formopt.h"
 
+#include "about/programicon.h"
 #include "app/formboard.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "platform/sjisconv.h"
 #include "settings/optionlists.h"
+#include "settings/settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +98,7 @@ TFormOpt::TFormOpt(QWidget* parent) : QDialog(parent)
 {
     setObjectName("FormOpt");
     setWindowTitle(QStringLiteral("オプション"));
+    setWindowIcon(ProgramIcon());
     setModal(true);
     QFont font(SubstituteFontFace(DialogFace));
     font.setPixelSize(DialogFontHeight);
@@ -135,15 +139,27 @@ QWidget* TFormOpt::CreateGeneralPage()
     BtnBoardColor = Named(new QPushButton(QStringLiteral("変更"), page), "BtnBoardColor");
     connect(BtnBoardColor, &QPushButton::clicked, this, &TFormOpt::BtnBoardColorClick);
 
+    LblAnalysisEmpties =
+        Named(new QLabel(QStringLiteral("解析する空きマス数："), page), "LblAnalysisEmpties");
+    EditAnalysisEmpties = Named(new QSpinBox(page), "EditAnalysisEmpties");
+    EditAnalysisEmpties->setRange(settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
+    EditAnalysisEmpties->setSuffix(QStringLiteral(" 以下"));
+    LblAnalysisEmpties->setBuddy(EditAnalysisEmpties);
+
     auto* colour = new QHBoxLayout;
     colour->addWidget(LblBoardColor);
     colour->addWidget(EditBoardColor);
     colour->addWidget(BtnBoardColor);
     colour->addStretch();
+    auto* empties = new QHBoxLayout;
+    empties->addWidget(LblAnalysisEmpties);
+    empties->addWidget(EditAnalysisEmpties);
+    empties->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ChkAutoSaveData);
     layout->addWidget(ChkGuide);
     layout->addLayout(colour);
+    layout->addLayout(empties);
     layout->addStretch();
     return page;
 }
@@ -303,6 +319,7 @@ void TFormOpt::FormShow()
     ChkGuide->setChecked(board->GetEngine().GetGuide());
     ChkAutoSaveData->setChecked(board->GetAutoSave());
     ShowBoardColor(colour);
+    EditAnalysisEmpties->setValue(board->GetAnalysisEmpties());
 
     SetListItems(ListPlayer, board->GetPlayerList());
     SetListItems(ListTournament, board->GetPlaceList());
@@ -374,6 +391,7 @@ void TFormOpt::OKBtnClick()
     board->SetAutoSave(ChkAutoSaveData->isChecked());
     board->SetAppletData(data);
     board->ChangeBoardColor(BoardColorChoice);
+    board->SetAnalysisEmpties(EditAnalysisEmpties->value());
     // A settings file that cannot be written loses the section; the values still hold this run.
     WriteAppletData(board->GetIniFile(), data);
     board->SetPlayerList(ListItems(ListPlayer));

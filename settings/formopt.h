@@ -15,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class TFormBoard;
 
@@ -48,6 +49,8 @@ public:
     QLabel* LblBoardColor = nullptr;
     QLineEdit* EditBoardColor = nullptr;
     QPushButton* BtnBoardColor = nullptr;
+    QLabel* LblAnalysisEmpties = nullptr;
+    QSpinBox* EditAnalysisEmpties = nullptr; // the most empty squares the analysis solves
     QGroupBox* RadioGroupVersion = nullptr;
     QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
     QGroupBox* GroupBox1 = nullptr;

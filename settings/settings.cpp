@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -16,7 +18,7 @@ bool WriteNow(const Setting& setting, const std::string& iniFile, const Value& v
 
 int IntSetting::Read(const profile::Document& ini) const
 {
-    return ini.ReadInteger(Section, Key, Default);
+    return std::clamp(ini.ReadInteger(Section, Key, Default), Min, Max);
 }
 
 bool IntSetting::Write(profile::Document& ini, int value) const

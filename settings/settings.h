@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,11 @@ namespace settings {
 // In the user's folder (see platform/system.h).
 inline constexpr const char* SettingsFileName = "velmora.ini";
 
-// An integer, written as decimal text.
+// An integer, written as decimal text; a value read outside Min .. Max is taken as the nearer end.
 struct IntSetting {
     std::string_view Section, Key;
     int Default;
+    int Min = INT_MIN, Max = INT_MAX;
     int Read(const std::string& iniFile) const;
     bool Write(const std::string& iniFile, int value) const;
     int Read(const profile::Document& ini) const;
@@ -51,6 +53,12 @@ struct TextSetting {
 inline constexpr FlagSetting AutoSaveData{"Option", "AutoSaveData", true};
 inline constexpr FlagSetting Guide{"Option", "Guide", true};
 inline constexpr IntSetting BoardColor{"Option", "BoardColor", 16750848};
+// The exact analysis: on or off, the most empty squares it solves, the solver's table in
+// megabytes and its threads (0: every core).
+inline constexpr FlagSetting Analysis{"Option", "Analysis", false};
+inline constexpr IntSetting AnalysisEmpties{"Option", "AnalysisEmpties", 22, 1, 30};
+inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256};
+inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
 
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.

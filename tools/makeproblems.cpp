@@ -16,6 +16,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "makeproblems: %s\n%s", error.c_str(), MakeOptionsUsage().c_str());
         return 2;
     }
+    if (options.Help) {
+        std::fputs(MakeOptionsUsage().c_str(), stdout);
+        return 0;
+    }
     // The search's board picture would bury the progress lines.
     endgame::SetDiagnosticOutput(nullptr);
     const TMakeProgress progress = [](int empties, int made, int wanted) {

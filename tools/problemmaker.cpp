@@ -1,5 +1,6 @@
 #include "tools/problemmaker.h"
 
+#include "engine/exactsolver.h"
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "library/wthornames.h"
@@ -20,6 +21,7 @@ constexpr int CrossStartEmpties = 60;
 constexpr int MaxProblemsPerCount = 32767; // the header counts in 16 bits
 // Random play and real games repeat positions rarely; this bounds the tries for one count.
 constexpr int TriesPerProblem = 200;
+constexpr std::size_t SolverTableMegabytes = 128;
 // "乱数対局" (a game of random moves) in Shift-JIS: the tournament of random-play problems.
 const std::string RandomTournament = "\x97\x90\x90\x94\x91\xCE\x8B\xC7";
 
@@ -90,6 +92,23 @@ TMoves RecordMoves(const TGameBoard& board)
     return moves;
 }
 
+// The final disc margin of best play from the board's position for the side to move (squares left
+// empty count for nobody), or nothing when it is out of the solver's reach.
+std::optional<int> ExactMargin(const TGameBoard& board)
+{
+    static exact::TExactSolver solver(SolverTableMegabytes, 0);
+    exact::TPosition8 position;
+    const int colour = board.SideToMove();
+    for (int s = 0; s < Squares; ++s) {
+        const int cell = board.CellAt(board.GetCurrent(), s % BoardSide, s / BoardSide);
+        if (cell == colour) position.Mover |= uint64_t{1} << s;
+        else if (cell == 3 - colour) position.Opponent |= uint64_t{1} << s;
+    }
+    const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone);
+    if (!r.Complete) return std::nullopt;
+    return r.Score;
+}
+
 // Poses the position after the game's first moves that leave `empties` squares, for the side to
 // move there. storedMoves: the game to store, or empty to store the game up to the problem
 // followed by the best moves to its end.
@@ -106,8 +125,11 @@ struct TPoser {
             return std::nullopt;
         if (!Seen.insert(PositionKey(board)).second) return std::nullopt;
         const int colour = board.SideToMove();
-        const std::optional<int> margin = PlayOutBest(board);
+        // The goal from the exact result (the margin that best play on both sides ends with);
+        // only a random game, stored with those best moves, is played out.
+        const std::optional<int> margin = ExactMargin(board);
         if (!margin || *margin < 0) return std::nullopt;
+        if (storedMoves.empty() && PlayOutBest(board) != margin) return std::nullopt;
         const int kind = *margin > 0 ? 1 : 0;
         return TProblemRecord::FromGame(source, CrossSetup,
                                         storedMoves.empty() ? RecordMoves(board) : storedMoves,
@@ -209,6 +231,10 @@ bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& option
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            options.Help = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = "missing value after " + name;
             return false;
@@ -246,14 +272,15 @@ bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& option
 std::string MakeOptionsUsage()
 {
     return "usage: makeproblems [--wthor FOLDER] [--empties MIN-MAX] [--count N] [--count E:N]\n"
-           "                    [--seed S] [--year Y] [--output FILE]\n"
+           "                    [--seed S] [--year Y] [--output FILE] [--help]\n"
            "  --wthor FOLDER  positions from the games of a WTHOR folder; without it, from\n"
            "                  seeded random play\n"
            "  --empties       numbers of empty squares, 2 to 20 (default 2-20)\n"
            "  --count         problems per number of empties (default 10); E:N for E empties\n"
            "  --seed          seed of the random choices (default 1)\n"
            "  --year          the year random-play problems carry (default 0)\n"
-           "  --output        the problem file to write (default vprob.db)\n";
+           "  --output        the problem file to write (default vprob.db)\n"
+           "  --help, -h      print this and exit\n";
 }
 
 std::optional<int> PlayOutBest(TGameBoard& board)

@@ -18,8 +18,9 @@ class TGameBoard;
 // window can replay the game it came from; a random game is stored up to the problem and then
 // with both sides' best moves to its end.
 //
-// The search decides at most 20 empties, and its time grows about threefold per empty square:
-// problems with 19 or 20 empties take seconds to tens of seconds each.
+// The exact solver decides the goals; a random game is then played out with the program's own
+// search (TGameBoard::FindBestMove), whose moves are stored, so that the answer the problem window
+// plays is the one stored. At most 20 empties, as that search takes.
 
 struct TMakeOptions {
     static constexpr int LowestEmpties = 2;
@@ -33,12 +34,13 @@ struct TMakeOptions {
     uint32_t Seed = 1;
     int Year = 0; // the year random games carry
     std::string Output = "vprob.db";
+    bool Help = false; // "--help" or "-h": print the usage and make nothing
 
     int CountOf(int empties) const;
 };
 
 // Reads the command line's arguments (without the program's name). False with a message in error
-// for an unknown option or a value out of range.
+// for an unknown option or a value out of range. "--help" and "-h" take no value and set Help.
 bool ParseMakeOptions(const std::vector<std::string>& args, TMakeOptions& options,
                       std::string& error);
 std::string MakeOptionsUsage();

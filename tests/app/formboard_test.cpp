@@ -106,11 +106,18 @@ TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
         EXPECT_EQ(f.ImageGameBoard->width(), c.image);
         EXPECT_EQ(f.ImageGameBoard->height(), c.image);
         EXPECT_EQ(f.PanelGame->x(), 8 + c.image + 8);
-        EXPECT_EQ(f.PanelGame->y() + f.PanelGame->height(), 36 + c.image);
+        // The panel reaches down to the board's bottom, or further where the move list needs
+        // room for eight lines; the window ends 8 pixels below the lower of the two.
+        const int panelBottom = f.PanelGame->y() + f.PanelGame->height();
+        EXPECT_GE(panelBottom, 36 + c.image);
+        const int row = f.ListMoves->sizeHintForRow(0);
+        EXPECT_GE((f.ListMoves->height() - 2 * f.ListMoves->frameWidth()), 8 * row);
+        if (panelBottom > 36 + c.image)
+            EXPECT_LT((f.ListMoves->height() - 2 * f.ListMoves->frameWidth()), 9 * row) << "no more room than needed";
         EXPECT_EQ(f.PanelEdit->x(), f.PanelGame->x());
         EXPECT_EQ(f.ListMoves->y() + f.ListMoves->height(), f.PanelGame->height());
         EXPECT_EQ(f.centralWidget()->width(), f.PanelGame->x() + 153 + 8);
-        EXPECT_EQ(f.centralWidget()->height(), 36 + c.image + 8);
+        EXPECT_EQ(f.centralWidget()->height(), panelBottom + 8);
     }
 }
 

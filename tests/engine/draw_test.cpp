@@ -1,6 +1,7 @@
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/export/game_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,43 @@ TEST(Draw, HundredthMoveShowsItsNumberInFull)
     EXPECT_GT(right - left, 12); // three digits, not one
 }
 
+TEST(Draw, NumbersAreCentredOnTheirDiscs)
+{
+    for (int variant : {0, 1, 2}) {
+        Drawn d(variant);
+        fixtures::PlayRandomMoves(d.engine, 11 + variant);
+        ASSERT_GT(d.engine.GetMoveCount(), 40);
+        d.engine.GoToMove(0);
+        d.engine.DrawNumbered(d.view);
+        const int w = d.engine.GetWidth();
+        // Numbers of one and two digits, which stay inside the rim; "100" may touch it.
+        for (int q = 0; q < std::min(d.engine.GetMoveCount(), 99); ++q) {
+            const int s = d.engine.MoveAt(q);
+            const int32_t ink = d.engine.SideToMoveAt(q) == 1 ? 0xFFFFFF : 0;
+            // The disc's centre lies between pixels: it covers 3 to 24 of its 28-pixel cell.
+            const int cx = 28 + (s % w) * 28 + 14, cy = 28 + (s / w) * 28 + 14;
+            int left = cx, right = cx, top = cy, bottom = cy; // [left, right) x [top, bottom)
+            bool any = false;
+            for (int y = cy - 14; y < cy + 14; ++y)
+                for (int x = cx - 14; x < cx + 14; ++x) {
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if (dx * dx + dy * dy >= 9.5 * 9.5 || d.view.Pixel(x, y) != ink) continue;
+                    if (!any) left = right = x, top = bottom = y;
+                    any = true;
+                    left = std::min(left, x), right = std::max(right, x + 1);
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1);
+                }
+            const std::string where =
+                "board " + std::to_string(variant) + ", move " + std::to_string(q + 1);
+            ASSERT_TRUE(any) << where;
+            EXPECT_GE(bottom - top, 8) << where; // the font's digits, not a stray pixel
+            // Centred to the pixel: an odd width or height leaves the odd one to one side.
+            EXPECT_LE(std::abs(left + right - 2 * cx), 1) << where << ": " << left << ".." << right;
+            EXPECT_LE(std::abs(top + bottom - 2 * cy), 1) << where << ": " << top << ".." << bottom;
+        }
+    }
+}
+
 TEST(Draw, NewBoardColourReachesAllThreePanels)
 {
     Drawn d(0);
@@ -257,4 +295,45 @@ TEST(Draw, NewBoardColourReachesAllThreePanels)
     d.Render();
     for (int v = 0; v < 3; ++v)
         EXPECT_EQ(d.panels.Pixel(v * 337 + 28 + 30, 28 + 40), 0x00AA00) << v;
+}
+
+// Marks stand on the empty squares they name, in place of the guide mark, on every board; a mark
+// on a disc or off the board is not drawn, nor any in edit mode; no marks draw exactly Draw.
+TEST(Draw, SquareMarksReplaceTheGuideOnEmptySquaresOnly)
+{
+    for (int variant = 0; variant < 3; ++variant) {
+        Drawn d(variant);
+        d.engine.SetGuide(true);
+        d.engine.Draw(d.view);
+        const QImage plain = d.view.GetImage().copy();
+        d.engine.Draw(d.view, {});
+        EXPECT_EQ(d.view.GetImage(), plain) << variant;
+
+        const int n = d.engine.GetWidth();
+        int legal = -1, disc = -1;
+        for (int s = 0; s < n * n; ++s) {
+            if (legal < 0 && d.engine.CanPlay(s % n, s / n, 1)) legal = s;
+            if (disc < 0 && d.engine.CellAt(0, s % n, s / n) > 0) disc = s;
+        }
+        ASSERT_GE(legal, 0);
+        ASSERT_GE(disc, 0);
+        ASSERT_EQ(d.Centre(legal), Red);
+        d.engine.Draw(d.view, {{legal, "+4", true}, {disc, "-2", false}, {n * n, "0", false}});
+        const QImage marked = d.view.GetImage().copy();
+        EXPECT_NE(d.Centre(legal), Red) << variant;
+        EXPECT_EQ(d.view.Pixel(28 + (legal % n) * 28 + 4, 28 + (legal / n) * 28 + 4), 0x99FFFF);
+        // Everything outside the marked square is as before.
+        const QRect cell(28 + (legal % n) * 28, 28 + (legal / n) * 28, 28, 28);
+        QImage outside = marked, before = plain;
+        for (QImage* image : {&outside, &before})
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x) image->setPixel(x, y, 0);
+        EXPECT_EQ(outside, before) << variant;
+
+        d.engine.BeginEdit();
+        d.engine.Draw(d.view);
+        const QImage editPlain = d.view.GetImage().copy();
+        d.engine.Draw(d.view, {{legal, "+4", true}});
+        EXPECT_EQ(d.view.GetImage(), editPlain) << variant;
+    }
 }

@@ -8,14 +8,18 @@
 #include "engine/endgame_eval.h"
 #include "engine/endgame_reference.h"
 #include "engine/endgame_solver.h"
+#include "engine/gameboard.h"
 
 #include "tests/engine/endgame_cases.h"
 #include "tests/engine/endgame_positions.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -180,6 +184,93 @@ TEST_P(EndgameBuildTest, SmallerPoolsGiveTheSameSearch)
     // Both outcomes occur, so both paths were compared.
     EXPECT_GT(exhausted, 0);
     EXPECT_GT(searched, 0);
+}
+
+// FindBestMove with the solver in front of the tree: the reference's move and root value on every
+// position; where the tree ran (several optimal moves) also its counts, and where it did not (one
+// optimal move) none. Returns whether the tree ran.
+bool ExpectSameAnswer(const TCells& cells, int colour, const std::string& label)
+{
+    TGameBoard b;
+    b.LoadBoard(0, cells.data(), colour);
+    const int square = b.FindBestMove();
+    const endgame::TSearchCounts counts = endgame::LastSearchCounts();
+    const TOutcome ref = SearchReference(cells, colour);
+    const std::string where = label + "\n" + Diagram(cells, colour);
+    EXPECT_EQ(square, ref.Cell < 0 ? -1 : endgame::SquareOfCell(ref.Cell)) << where;
+    EXPECT_EQ(counts.RootValue, ref.Counts.RootValue) << where;
+    const bool treeRan = counts.XNodes + counts.ONodes + counts.AlphaBetaCalls > 0;
+    if (treeRan) {
+        EXPECT_EQ(counts.XNodes, ref.Counts.XNodes) << where;
+        EXPECT_EQ(counts.ONodes, ref.Counts.ONodes) << where;
+        EXPECT_EQ(counts.AlphaBetaCalls, ref.Counts.AlphaBetaCalls) << where;
+    }
+    return treeRan;
+}
+
+TEST_F(EndgameDifferentialTest, FindBestMoveAnswersAsTheReferenceOnRandomPositions)
+{
+    const TGroup groups[] = {{1, 20, 200}, {2, 20, 200}, {3, 20, 200},  {4, 20, 200},
+                             {5, 20, 200}, {6, 20, 200}, {7, 20, 200},  {8, 20, 200},
+                             {9, 20, 200}, {10, 15, 200}, {11, 10, 150}, {12, 8, 120},
+                             {13, 4, 80},  {14, 3, 60},   {15, 2, 30},   {16, 2, 20}};
+    const bool full = FullSweep();
+    int tree = 0, instant = 0;
+    for (const TGroup& g : groups) {
+        int index = 0;
+        for (const TCase& c : RandomPositions(full ? 77 : 31, g.Empties,
+                                              full ? g.FullCount : g.QuickCount)) {
+            const std::string label =
+                std::to_string(g.Empties) + " empties, case " + std::to_string(index++);
+            (ExpectSameAnswer(c.Cells, c.Colour, label) ? tree : instant) += 1;
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+    // Both kinds of position were met: one optimal move and several.
+    EXPECT_GT(tree, 10);
+    EXPECT_GT(instant, 10);
+}
+
+TEST_F(EndgameDifferentialTest, FindBestMoveAnswersAsTheReferenceOnSolvedPositions)
+{
+    const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    const int deepest = FullSweep() ? 18 : 14;
+    int tree = 0, instant = 0;
+    for (const auto& p : positions) {
+        if (p.Empties > deepest) continue;
+        int optimal = 0;
+        for (const auto& [square, score] : p.MoveScores) optimal += score == p.BestScore;
+        const bool treeRan = ExpectSameAnswer(p.Cells, p.Colour, p.Id);
+        EXPECT_EQ(treeRan, optimal > 1) << p.Id;
+        (treeRan ? tree : instant) += 1;
+    }
+    EXPECT_GT(tree, 10);
+    EXPECT_GT(instant, 10);
+}
+
+// A stop request made while the solver works ends FindBestMove with no move as well.
+TEST_F(EndgameDifferentialTest, StopDuringTheSolverGivesNoMove)
+{
+    const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    const endgame_positions::TPosition* deep = nullptr;
+    for (const auto& p : positions)
+        if (p.Empties == 20) deep = &p;
+    ASSERT_NE(deep, nullptr);
+    std::atomic<bool> running{false};
+    endgame::SetProgressHook([&running] { running = true; });
+    TGameBoard b;
+    b.LoadBoard(0, deep->Cells.data(), deep->Colour);
+    int result = 0;
+    std::thread worker([&] { result = b.FindBestMove(); });
+    while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    b.AbortSearch();
+    worker.join();
+    endgame::SetProgressHook({});
+    EXPECT_EQ(result, -1);
+    const endgame::TSearchCounts counts = endgame::LastSearchCounts();
+    EXPECT_EQ(counts.XNodes + counts.ONodes, 0u); // stopped before the tree
 }
 
 // A board whose lines run in long stretches of one kind: the corner and edge terms of the

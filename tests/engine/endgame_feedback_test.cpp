@@ -37,17 +37,20 @@ protected:
     }
 };
 
-// A search of about half a second or more, with a timer asking the widget to repaint every
-// millisecond meanwhile; returns the paints that happened during the search.
+// A search of a tenth of a second or more (the first position of 20 empties, where the exact
+// solver in front of the tree finds the only optimal move, its table cleared so that it searches
+// afresh), with a timer asking the widget to repaint every millisecond meanwhile; returns the
+// paints that happened during the search.
 int PaintsDuringSearch(TCountingWidget& widget)
 {
     const auto positions =
         endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
     const endgame_positions::TPosition* deep = nullptr;
     for (const auto& p : positions)
-        if (!deep && p.Empties == 18) deep = &p;
+        if (!deep && p.Empties == 20) deep = &p;
     EXPECT_NE(deep, nullptr);
     if (!deep) return -1;
+    endgame::ClearSolverTable();
 
     TGameBoard b;
     b.LoadBoard(0, deep->Cells.data(), deep->Colour);

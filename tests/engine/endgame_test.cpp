@@ -229,13 +229,19 @@ TEST_F(EndgameTest, SolvedPositionsReachTheirBestScore)
     EXPECT_GT(searched, 100);
 }
 
+// The tree's search of a position (what FindBestMove runs when several moves are optimal).
+int TreeSearch(const TCells& cells, int colour)
+{
+    return endgame::Search(cells.data(), colour != 1);
+}
+
 // Every search counts its tree and alpha-beta nodes afresh.
 TEST_F(EndgameTest, CountsDescribeTheLastSearch)
 {
     const auto positions =
         endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
     ASSERT_FALSE(positions.empty());
-    FindBest(positions[0].Cells, positions[0].Colour);
+    TreeSearch(positions[0].Cells, positions[0].Colour);
     const endgame::TSearchCounts deep = endgame::LastSearchCounts();
     EXPECT_GT(deep.XNodes, 0u);
     EXPECT_GT(deep.ONodes, 0u);
@@ -243,12 +249,20 @@ TEST_F(EndgameTest, CountsDescribeTheLastSearch)
 
     // Below nine empties every X node hands its position to alpha-beta.
     const TCase small = RandomPositions(5, 4, 1)[0];
-    FindBest(small.Cells, small.Colour);
+    TreeSearch(small.Cells, small.Colour);
     const endgame::TSearchCounts shallow = endgame::LastSearchCounts();
     EXPECT_GT(shallow.ONodes, 0u);
     EXPECT_GT(shallow.XNodes, 0u);
     EXPECT_GE(shallow.AlphaBetaCalls, shallow.XNodes);
     EXPECT_LT(shallow.ONodes + shallow.XNodes + shallow.AlphaBetaCalls, deep.AlphaBetaCalls);
+
+    // The first position has one optimal move, which FindBestMove takes without the tree: no
+    // nodes counted, the root value the tree reaches.
+    ASSERT_EQ(FindBest(positions[0].Cells, positions[0].Colour),
+              endgame_positions::SquareOfLabel("a8"));
+    const endgame::TSearchCounts instant = endgame::LastSearchCounts();
+    EXPECT_EQ(instant.XNodes + instant.ONodes + instant.AlphaBetaCalls, 0u);
+    EXPECT_EQ(instant.RootValue, deep.RootValue);
 }
 
 // X everywhere in rows 1 to 5 but one O disc at D5, a few X discs in row 6: X takes the O disc
@@ -491,30 +505,49 @@ TEST_F(EndgameTest, ProgressHookIsCalledAllThroughALongSearch)
     EXPECT_TRUE(calls.empty());
 }
 
+// The first solved position with the given number of empties and several optimal moves, where
+// FindBestMove runs the tree after the solver.
+const endgame_positions::TPosition& FirstTiedPositionWith(int empties)
+{
+    static const auto positions =
+        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    for (const auto& p : positions) {
+        int best = 0;
+        for (const auto& [square, score] : p.MoveScores) best += score == p.BestScore;
+        if (p.Empties == empties && best > 1) return p;
+    }
+    static const endgame_positions::TPosition none;
+    return none;
+}
+
 // The search works in its own fixed storage: a deep search, with a progress hook set, allocates
-// nothing.
+// nothing, neither in the solver's part (whose table and threads are made at the first search)
+// nor in the tree's.
 TEST_F(EndgameTest, SearchAllocatesNothing)
 {
-    const auto& p = FirstPositionWith(16);
+    const auto& p = FirstTiedPositionWith(16);
     ASSERT_EQ(p.Empties, 16);
     int hookCalls = 0;
     endgame::SetProgressHook([&hookCalls] { ++hookCalls; });
     TGameBoard b;
     b.LoadBoard(0, p.Cells.data(), p.Colour);
+    TGameBoard first;
+    first.LoadBoard(0, FirstPositionWith(12).Cells.data(), FirstPositionWith(12).Colour);
+    first.FindBestMove();
 
     allocation_count::Start();
     const int move = b.FindBestMove();
     EXPECT_EQ(allocation_count::Stop(), 0);
     EXPECT_EQ(p.MoveScores.at(move), p.BestScore);
-    EXPECT_GT(hookCalls, 0); // the search ran long enough to call it
+    EXPECT_GT(endgame::LastSearchCounts().XNodes, 0u); // the tree ran
+    EXPECT_GT(hookCalls, 0);                           // long enough to call the hook
 }
 
+// Where the tree runs (several optimal moves), a pool too small for it ends the search.
 TEST_F(EndgameTest, ExhaustedPoolGivesNoMoveAndSaysSo)
 {
-    const auto positions =
-        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
-    ASSERT_FALSE(positions.empty());
-    const auto& p = positions[0];
+    const auto& p = FirstTiedPositionWith(12);
+    ASSERT_EQ(p.Empties, 12);
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);

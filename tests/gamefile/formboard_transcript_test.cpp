@@ -1,6 +1,8 @@
 #include "app/formboard.h"
+#include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "platform/clipboard.h"
+#include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
@@ -248,4 +250,96 @@ TEST_F(TranscriptCommandsTest, BothItemsAreOffInEditMode)
     f->BtnEditCancel->click();
     EXPECT_TRUE(f->Mnu_Copy->isEnabled());
     EXPECT_TRUE(f->Mnu_Paste->isEnabled());
+}
+
+// The board lines of other programs: the position shown goes out as one OBF line, and such a line
+// comes back as a new game from that position on the Standard board, as the board editor's OK
+// makes one; the names stay.
+TEST_F(TranscriptCommandsTest, CopyBoardThenPasteGivesTheSamePositionAndSide)
+{
+    Play({"F5", "d6", "C3", "d3", "C4", "f4"});
+    f->ActGoBack->trigger(); // the position shown, not the last one
+    ASSERT_EQ(E().SideToMove(), 2);
+    f->Mnu_CopyBoard->trigger();
+    const std::string line = ClipboardText().value_or("");
+    EXPECT_EQ(line, FormatBoardText(BoardTextAt(E(), 5)));
+    ASSERT_EQ(line.size(), 67u);
+    EXPECT_EQ(line.substr(64), " O;");
+    EXPECT_EQ(E().GetMoveCount(), 6); // copying changes nothing
+    std::array<int32_t, 64> shown{};
+    for (int s = 0; s < 64; ++s) shown[s] = E().CellAt(5, s % 8, s / 8);
+
+    f->StartNewGame(1, 0); // from another board
+    f->CBPlayer0->setEditText(QStringLiteral("黒の人"));
+    ASSERT_TRUE(f->SaveGame(dir.filePath("game.vgr").toStdString()));
+    Paste();
+    EXPECT_EQ(E().GetVariant(), 0);
+    EXPECT_EQ(E().GetSetup(), -1);
+    EXPECT_EQ(E().GetMoveCount(), 0);
+    EXPECT_EQ(E().SideToMove(), 2);
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(E().CellAt(0, s % 8, s / 8), shown[s]) << s;
+    EXPECT_EQ(f->ListMoves->count(), 1);
+    EXPECT_TRUE(f->GetCurrentFile().empty());
+    EXPECT_EQ(f->CBPlayer0->currentText(), QStringLiteral("黒の人"));
+    EXPECT_EQ(f->ImageGameBoard->width(), 281);
+}
+
+TEST_F(TranscriptCommandsTest, PastedBoardLinesInTheFormsOfOtherPrograms)
+{
+    // The endgame suite's plain form with '.' for empty squares, and a side that cannot move.
+    std::string board = std::string(64, '.');
+    board[0] = 'X';
+    board[1] = 'O';
+    board[2] = 'O';
+    OfferText(QString::fromStdString("  " + board + "\tO\n"));
+    Paste();
+    EXPECT_EQ(E().GetSetup(), -1);
+    EXPECT_EQ(E().SideToMove(), 1); // white has no move, black has: black to move
+    EXPECT_EQ(E().CellAt(0, 1, 0), 2);
+    EXPECT_EQ(E().DiscCount(2), 2);
+
+    OfferText(QString::fromStdString(board + " X; a comment"));
+    Paste();
+    EXPECT_EQ(E().SideToMove(), 1);
+    EXPECT_EQ(E().DiscCount(1), 1);
+}
+
+TEST_F(TranscriptCommandsTest, TextThatIsNoStandardBoardPastesAsBefore)
+{
+    const std::string standard = std::string(27, '-') + "OX------XO" + std::string(27, '-');
+    const std::vector<std::string> texts = {
+        standard.substr(1) + " X",    // 63 cells
+        standard + " Z",              // no side
+        std::string(100, '-') + " X", // a 10 x 10 board: not for this board
+        "F5 " + standard + " X",      // a move before a board
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        f->StartNewGame(0, 0);
+        Play({"F5", "d6"});
+        f->ActGoStart->trigger();
+        OfferText(QString::fromStdString(text));
+        Paste();
+        EXPECT_EQ(E().GetSetup(), 0);
+        // The transcript reader found its labels, or none, as it always did.
+        EXPECT_EQ(E().GetMoveString(), text[0] == 'F' ? "F5" : "F5d6");
+        EXPECT_EQ(E().GetCurrent(), E().GetMoveCount());
+    }
+}
+
+TEST_F(TranscriptCommandsTest, CopyBoardIsForTheStandardBoardOutsideEditMode)
+{
+    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
+    EXPECT_EQ(f->Mnu_CopyBoard->text(), QStringLiteral("局面をコピー(&B)"));
+    f->StartNewGame(2, 0);
+    EXPECT_FALSE(f->Mnu_CopyBoard->isEnabled());
+    OfferText("unchanged");
+    f->Mnu_CopyBoardClick();
+    EXPECT_EQ(ClipboardText(), "unchanged");
+    f->StartNewGame(0, 1);
+    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
+    f->Mnu_EditBoard->trigger();
+    EXPECT_FALSE(f->Mnu_CopyBoard->isEnabled());
+    f->BtnEditCancel->click();
+    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
 }

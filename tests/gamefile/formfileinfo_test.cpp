@@ -303,3 +303,49 @@ TEST_F(FileInfoTest, FolderTreeAndDriveChooseTheListedFolder)
     EXPECT_EQ(w->DirectoryListBox1->topLevelItem(0)->text(0), "/");
     EXPECT_EQ(List()->topLevelItemCount(), 0);
 }
+
+TEST_F(FileInfoTest, TheFolderTreeFollowsFoldersMadeAndRemovedOnDisk)
+{
+    fs::create_directory(games / "b");
+    Open();
+    QTreeWidgetItem* folder = w->DirectoryListBox1->currentItem();
+    ASSERT_NE(folder, nullptr);
+    folder->setExpanded(true);
+    auto names = [](const QTreeWidgetItem* item) {
+        QStringList texts;
+        for (int i = 0; i < item->childCount(); ++i) texts << item->child(i)->text(0);
+        return texts;
+    };
+    auto waitFor = [&](const QTreeWidgetItem* item, const QStringList& expected) {
+        return QTest::qWaitFor([&] { return names(item) == expected; }, 5000);
+    };
+    ASSERT_EQ(names(folder), QStringList{"b"});
+
+    // Made while the window is open: listed in the tree's order, in a folder opened later too.
+    fs::create_directory(games / "a");
+    fs::create_directory(games / "c");
+    EXPECT_TRUE(waitFor(folder, {"a", "b", "c"})) << names(folder).join(",").toStdString();
+    QTreeWidgetItem* b = folder->child(1);
+    b->setExpanded(true);
+    EXPECT_EQ(b->childCount(), 0);
+    fs::create_directory(games / "b" / "inner");
+    EXPECT_TRUE(waitFor(b, {"inner"})) << names(b).join(",").toStdString();
+    EXPECT_EQ(b->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // Removed: gone from the tree; nothing else changes, the listed folder stays.
+    fs::remove(games / "a");
+    EXPECT_TRUE(waitFor(folder, {"b", "c"})) << names(folder).join(",").toStdString();
+    EXPECT_EQ(w->GetDirectory(), Folder());
+    EXPECT_EQ(w->DirectoryListBox1->currentItem(), folder);
+
+    // The listed folder itself removed: its nearest parent left is listed instead.
+    w->SetDirectory((games / "b" / "inner").string());
+    ASSERT_EQ(w->GetDirectory(), (games / "b" / "inner").string());
+    fs::remove_all(games / "b");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->GetDirectory() == Folder(); }, 5000))
+        << w->GetDirectory();
+    QTreeWidgetItem* listed = w->DirectoryListBox1->currentItem();
+    ASSERT_NE(listed, nullptr);
+    listed->setExpanded(true);
+    EXPECT_EQ(names(listed), QStringList{"c"});
+}

@@ -1,10 +1,12 @@
 #include "tests/problems/problem_windows.h"
 
+#include "analysis/gameanalysis.h"
 #include "app/movelines.h"
 #include "tools/problemmaker.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -149,6 +151,18 @@ TEST_F(ProblemPlayTest, StoredGamesAreReplayedToTheProblemsEmpties)
         EXPECT_EQ(f->CBPlayer0->currentText(), "Shiro");
         EXPECT_EQ(f->CBPlayer1->currentText(), "Kuro");
     }
+}
+
+TEST_F(ProblemPlayTest, ALongTournamentNameShowsFromItsStart)
+{
+    TProblemSet set = OneProblem(8, GameProblemAt(8));
+    set.TournamentNames = {"Torneo Citta di Genova"};
+    OpenWith(set);
+    sol->BtnNew->click();
+    EXPECT_EQ(f->CBPlace->currentText(), "Torneo Citta di Genova");
+    for (QComboBox* box : {f->CBPlace, f->CBPlayer0, f->CBPlayer1})
+        EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << box->objectName().toStdString();
+    EXPECT_EQ(f->EditDate->cursorPosition(), 0);
 }
 
 TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
@@ -300,34 +314,96 @@ TEST_F(ProblemPlayTest, StoppingTheAnswerEndsItWithinAStep)
     EXPECT_TRUE(E().IsGameOver());
 }
 
-TEST_F(ProblemPlayTest, BeyondTwentyEmptiesTheProgramNeitherAnswersNorReplies)
+TEST_F(ProblemPlayTest, BeyondTwentyEmptiesTheUserIsToldOnceAndPlaysBothSides)
 {
     OpenWith(OneProblem(24, GameProblemAt(24)));
+    dialogs->ExpectMessageBox(MsgResult::Ok);
     sol->BtnNew->click();
+    ASSERT_EQ(dialogs->Calls().size(), 1u);
+    EXPECT_TRUE(dialogs->Calls()[0].Text.contains("20")) << dialogs->Calls()[0].Text.toStdString();
+    EXPECT_EQ(dialogs->Calls()[0].Caption, "Velmora");
+    EXPECT_EQ(dialogs->Calls()[0].Buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs->Calls()[0].Owner, f);
+    EXPECT_TRUE(f->InProblemMode());
     const QString task = f->LabelSolitaire->text();
+
+    // The answer still ends at once, without another word.
     sol->BtnAnswer->click();
     ASSERT_TRUE(AnswerEnds());
     EXPECT_EQ(E().GetMoveCount(), 0);
     EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
     ExpectAnswerControls(false);
 
-    int m = -1;
-    for (int s = 0; s < 64 && m < 0; ++s)
-        if (E().CanPlay(s % Side, s / Side, E().SideToMove())) m = s;
+    // The user plays a move of each side; the program does not reply in between.
     const int user = E().SideToMove();
-    ClickSquare(m);
-    EXPECT_EQ(E().GetMoveCount(), 1);
-    EXPECT_EQ(E().SideToMove(), 3 - user); // no reply came
-    EXPECT_EQ(f->LabelSolitaire->text(), task);
+    for (int mover : {user, 3 - user, user}) {
+        ASSERT_EQ(E().SideToMove(), mover);
+        int m = -1;
+        for (int s = 0; s < 64 && m < 0; ++s)
+            if (E().CanPlay(s % Side, s / Side, mover)) m = s;
+        ASSERT_GE(m, 0);
+        const int before = E().GetMoveCount();
+        ClickSquare(m);
+        EXPECT_EQ(E().GetMoveCount(), before + 1);
+        EXPECT_EQ(E().MoveAt(before), m);
+        EXPECT_EQ(f->LabelSolitaire->text(), task);
+    }
+    EXPECT_EQ(Lines().size(), 4);
+    EXPECT_EQ(dialogs->Calls().size(), 1u); // said once, not at every move
 
-    // While the program is to move, a click on a square it could play does nothing.
-    int theirs = -1;
-    for (int s = 0; s < 64 && theirs < 0; ++s)
-        if (E().CanPlay(s % Side, s / Side, 3 - user)) theirs = s;
-    ASSERT_GE(theirs, 0);
-    ClickSquare(theirs);
-    EXPECT_EQ(E().GetMoveCount(), 1);
-    EXPECT_EQ(Lines().size(), 2);
+    // The steps go through every position, as in an ordinary game.
+    f->ActGoBack->trigger();
+    EXPECT_EQ(E().GetCurrent(), 2);
+    EXPECT_EQ(f->LinePosition(f->ListMoves->currentRow()), 2);
+}
+
+TEST_F(ProblemPlayTest, TheSelectedLineFollowsTheStepsBetweenTheUsersTurns)
+{
+    OpenWith(OneProblem(12, GameProblemAt(12)));
+    sol->BtnNew->click();
+    const int user = E().SideToMove();
+    // Three moves of the user, each answered.
+    for (int k = 0; k < 3 && !E().IsGameOver(); ++k) {
+        int m = -1;
+        for (int s = 0; s < 64 && m < 0; ++s)
+            if (E().CanPlay(s % Side, s / Side, user)) m = s;
+        ASSERT_GE(m, 0);
+        ClickSquare(m);
+        ASSERT_EQ(E().SideToMove(), user);
+    }
+    const int last = E().GetCurrent();
+    ASSERT_GE(last, 6);
+    // The positions where the user is to move, from the problem's start to the last one.
+    std::vector<int> turns;
+    for (int n = 0; n <= last; ++n)
+        if (E().SideToMoveAt(n) == user) turns.push_back(n);
+    ASSERT_GE(turns.size(), 3u);
+
+    auto expectShownLine = [&](int position, const char* how) {
+        EXPECT_EQ(E().GetCurrent(), position) << how;
+        const int row = f->ListMoves->currentRow();
+        ASSERT_GE(row, 0) << how;
+        EXPECT_EQ(f->LinePosition(row), position) << how << ": " << Lines()[row].toStdString();
+        EXPECT_TRUE(row == 0 || f->LinePosition(row - 1) < position) << how; // its move line
+    };
+    // Back to the start and forward to the end, with the tool buttons and the menu's keys.
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    for (size_t k = turns.size() - 1; k-- > 0;) {
+        if (k % 2)
+            f->ToolButton11->click();
+        else
+            QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier);
+        expectShownLine(turns[k], "back");
+    }
+    for (size_t k = 1; k < turns.size(); ++k) {
+        if (k % 2)
+            f->ToolButton12->click();
+        else
+            QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
+        expectShownLine(turns[k], "forward");
+    }
 }
 
 TEST_F(ProblemPlayTest, LoadingAGameFileEndsProblemMode)
@@ -447,3 +523,40 @@ TEST_F(ProblemPlayTest, TheToolsProblemsPlayThroughTheWindowToTheirGoals)
 }
 
 } // namespace
+
+// The analysis would give the answer away: in problem play its toggle is disabled (its check mark
+// kept for afterwards), nothing is solved or drawn, and the review is neither offered nor shown.
+TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
+{
+    {
+        QFile ini(dir.filePath("velmora.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Option]\r\nAnalysis=1\r\nAnalysisThreads=2\r\n");
+    }
+    CreateWindows();
+    ASSERT_TRUE(f->AnalysisOn());
+    f->MnuReview->trigger(); // a review open before the problem
+    QWidget* review = f->findChild<QWidget*>("FormReview");
+    ASSERT_NE(review, nullptr);
+
+    const auto& fixture = Judge();
+    const TNameTable noNames;
+    f->SetUpProblem(TProblemHeader{},
+                    TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 1), 4,
+                    noNames, noNames);
+    ASSERT_TRUE(f->InProblemMode());
+    EXPECT_FALSE(f->MnuAnalysis->isEnabled());
+    EXPECT_TRUE(f->MnuAnalysis->isChecked());
+    EXPECT_FALSE(f->MnuReview->isEnabled());
+    EXPECT_FALSE(review->isVisible());
+    RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    EXPECT_FALSE(f->findChild<QLabel*>("LabelAnalysis")->isVisibleTo(f));
+    if (f->GetAnalysis()) {
+        EXPECT_FALSE(f->GetAnalysis()->Busy());
+    }
+
+    f->StartNewGame(0, 0); // problem play ends
+    EXPECT_TRUE(f->MnuAnalysis->isEnabled());
+    EXPECT_TRUE(f->MnuReview->isEnabled());
+}

@@ -130,6 +130,32 @@ TEST_F(ProblemWindowTest, LoadOffersTheFilesFolderAndFilter)
     EXPECT_EQ(EmptiesChoices(), QStringList{"5"});
 }
 
+TEST_F(ProblemWindowTest, AnotherFileLoadedClearsTheProblemNumber)
+{
+    OpenWith(SetWith({{8, 3}}));
+    sol->BtnNew->click();
+    sol->BtnNew->click();
+    EXPECT_EQ(sol->LabelNumber->text(), "2");
+
+    // A refused file changes nothing, the number included.
+    QFile broken(QString::fromStdString(Path("broken.db")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("short");
+    broken.close();
+    dialogs->ExpectOpenFile({Path("broken.db")});
+    dialogs->ExpectMessageBox(MsgResult::Ok);
+    sol->BtnLoad->click();
+    EXPECT_EQ(sol->LabelNumber->text(), "2");
+
+    WriteProblems(SetWith({{8, 2}, {9, 1}}), Path("other.db"));
+    dialogs->ExpectOpenFile({Path("other.db")});
+    sol->BtnLoad->click();
+    EXPECT_EQ(sol->GetProblemPath(), Path("other.db"));
+    EXPECT_EQ(sol->LabelNumber->text(), "");
+    sol->BtnNew->click();
+    EXPECT_EQ(sol->LabelNumber->text(), "1");
+}
+
 TEST_F(ProblemWindowTest, ShowingTheWindowLoadsTheRememberedFileSilently)
 {
     // A bad file: no message (the fake fails on any prompt) and nothing loaded.

@@ -12,10 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -432,3 +434,29 @@ TEST_F(FormOptTest, MenuCommandShowsTheDialogModallyAndRedrawsAfter)
 }
 
 } // namespace
+
+// The analysis' empties limit: shown from the main window, held to 1 .. 30, handed back on OK
+// only, and written with the other options when the main window closes.
+TEST_F(FormOptTest, AnalysisEmptiesLimit)
+{
+    Start("[Option]\r\nAnalysisEmpties=18\r\n");
+    Show();
+    EXPECT_EQ(opt->LblAnalysisEmpties->text(), QStringLiteral("解析する空きマス数："));
+    EXPECT_EQ(opt->EditAnalysisEmpties->value(), 18);
+    EXPECT_EQ(opt->EditAnalysisEmpties->minimum(), 1);
+    EXPECT_EQ(opt->EditAnalysisEmpties->maximum(), 30);
+    opt->EditAnalysisEmpties->setValue(40);
+    EXPECT_EQ(opt->EditAnalysisEmpties->value(), 30);
+    opt->EditAnalysisEmpties->setValue(12);
+    opt->CancelBtn->click();
+    EXPECT_EQ(board->GetAnalysisEmpties(), 18);
+
+    Show();
+    EXPECT_EQ(opt->EditAnalysisEmpties->value(), 18);
+    opt->EditAnalysisEmpties->setValue(12);
+    opt->OKBtn->click();
+    EXPECT_EQ(board->GetAnalysisEmpties(), 12);
+    EXPECT_FALSE(Ini().contains("AnalysisEmpties=12"));
+    board->SaveAtClose();
+    EXPECT_TRUE(Ini().contains("AnalysisEmpties=12\r\n"));
+}

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,19 @@ void ExpectEveryGoalReachable(const std::string& path, int minEmpties, int maxEm
     }
 }
 
+// Runs the tool with the arguments; its exit status and what it printed on standard output.
+std::pair<int, std::string> RunTool(const std::string& args)
+{
+    const std::string command = std::string(MAKEPROBLEMS_PROGRAM) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, {}};
+    std::string out;
+    char buffer[256];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
 class ProblemMakerTest : public testing::Test {
 protected:
     fixtures::TempFolder dir;
@@ -92,6 +108,26 @@ TEST_F(ProblemMakerTest, OptionsAreReadAndChecked)
         EXPECT_FALSE(ParseMakeOptions(args, t, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+
+    // The help switch takes no value, wherever it stands.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--seed", "3", "--help", "--year", "5"}}) {
+        TMakeOptions h;
+        ASSERT_TRUE(ParseMakeOptions(args, h, error)) << args[0] << ": " << error;
+        EXPECT_TRUE(h.Help) << args[0];
+    }
+    EXPECT_FALSE(o.Help);
+}
+
+TEST(MakeProblemsTool, HelpPrintsTheUsageAndSucceedsAMistakeFails)
+{
+    const auto [helpStatus, helpOut] = RunTool("--help");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(helpOut, MakeOptionsUsage());
+    EXPECT_EQ(RunTool("-h").first, 0);
+    const auto [badStatus, badOut] = RunTool("--frobnicate 1");
+    EXPECT_EQ(badStatus, 2);
+    EXPECT_EQ(badOut, ""); // the message and the usage go to standard error
 }
 
 TEST_F(ProblemMakerTest, RandomPlayProblemsLoadAndEveryGoalIsReachable)
@@ -199,6 +235,33 @@ TEST_F(ProblemMakerTest, TheShippedFileOpensAndItsSmallerProblemsReachTheirGoals
     EXPECT_EQ(file.AvailableEmpties().back(), 20);
     // The larger ones take the search too long for a test; the tool proved them when it made them.
     ExpectEveryGoalReachable(shipped, 2, 14, 10);
+}
+
+// The shipped file was made by the README's command; its seeded run draws the smaller counts
+// first, so making those again must give their problems byte for byte (goals from the exact
+// solver, answers from the program's search).
+TEST_F(ProblemMakerTest, TheShippedCommandMakesTheShippedSmallerProblemsAgain)
+{
+    TMakeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseMakeOptions({"--count", "10", "--empties", "2-14", "--seed", "1", "--year",
+                                  "2026"},
+                                 o, error));
+    TProblemSet set;
+    ASSERT_TRUE(MakeRandomProblems(o, set, error));
+    TProblemFile file;
+    ASSERT_EQ(file.Open(std::string(VELMORA_DATA_DIR) + "/vprob.db"), TProblemFileError::None);
+    for (int e = 2; e <= 14; ++e) {
+        const auto& group = set.Groups[e - TProblemHeader::MinEmpties];
+        ASSERT_EQ(static_cast<int>(group.size()), file.GroupSize(e)) << e;
+        const int g = e - TProblemHeader::MinEmpties;
+        int i = 0;
+        for (int64_t at = file.GroupStart(g); at < file.GroupStart(g + 1); at += 76, ++i) {
+            TProblemRecord r;
+            ASSERT_TRUE(file.ReadProblem(at, r));
+            EXPECT_EQ(r.Bytes, group[i].Bytes) << e << " empties, problem " << i;
+        }
+    }
 }
 
 TEST_F(ProblemMakerTest, AFolderWithoutGamesIsRefused)

@@ -1,0 +1,243 @@
+#include "analysis/formreview.h"
+
+#include "analysis/gameanalysis.h"
+#include "app/formboard.h"
+#include "app/movelines.h"
+#include "engine/gameboard.h"
+#include "platform/canvas.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { ColNumber, ColColour, ColMove, ColScore, ColBest, ColBestScore, ColLoss, Columns };
+const char* const ColumnTitles[Columns] = {"手数", "色", "着手", "評価", "最善手", "最善", "損失"};
+const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
+const QString PendingText = QStringLiteral("…");
+const QString CancelCaption = QStringLiteral("中止");
+const QString ResumeCaption = QStringLiteral("再開");
+constexpr uint32_t LossColour = 0x0000C0;    // dark red
+constexpr uint32_t LossRowColour = 0xE8E8FF; // pale red
+const QString ListFace = QStringLiteral("ＭＳ ゴシック");
+const QString WindowFace = QStringLiteral("ＭＳ Ｐゴシック");
+
+QString Qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QFont PixelFont(const QString& face, int height, bool bold = false)
+{
+    QFont font(SubstituteFontFace(face));
+    font.setPixelSize(height);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(board)
+{
+    setObjectName("FormReview");
+    setWindowTitle(QStringLiteral("終盤解析"));
+    setFont(PixelFont(WindowFace, 12));
+
+    LabelReview = new QLabel(this);
+    LabelReview->setObjectName("LabelReview");
+    LabelReview->setFont(PixelFont(WindowFace, 13));
+
+    ListReview = new QTreeWidget(this);
+    ListReview->setObjectName("ListReview");
+    ListReview->setColumnCount(Columns);
+    QStringList titles;
+    for (const char* t : ColumnTitles) titles << QString::fromUtf8(t);
+    ListReview->setHeaderLabels(titles);
+    ListReview->setRootIsDecorated(false);
+    ListReview->setUniformRowHeights(true);
+    ListReview->setAlternatingRowColors(true);
+    ListReview->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListReview->setFont(PixelFont(ListFace, 13));
+    ListReview->header()->setStretchLastSection(false);
+    ListReview->header()->setSectionsMovable(false);
+    ListReview->header()->setDefaultAlignment(Qt::AlignCenter);
+    for (int c = 0; c < Columns; ++c) ListReview->setColumnWidth(c, ColumnWidths[c]);
+    ListReview->header()->setSectionResizeMode(ColBest, QHeaderView::Stretch);
+    connect(ListReview, &QTreeWidget::itemClicked, this, [this] { ListReviewClick(); });
+    connect(ListReview, &QTreeWidget::itemActivated, this, [this] { ListReviewClick(); });
+
+    LabelReviewTotal = new QLabel(this);
+    LabelReviewTotal->setObjectName("LabelReviewTotal");
+    LabelReviewTotal->setFont(PixelFont(WindowFace, 13));
+
+    ProgressReview = new QProgressBar(this);
+    ProgressReview->setObjectName("ProgressReview");
+    ProgressReview->setFormat(QStringLiteral("%v / %m"));
+    BtnReviewCancel = new QPushButton(CancelCaption, this);
+    BtnReviewCancel->setObjectName("BtnReviewCancel");
+    connect(BtnReviewCancel, &QPushButton::clicked, this, &TFormReview::BtnReviewCancelClick);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ProgressReview, 1);
+    bottom->addWidget(BtnReviewCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelReview);
+    layout->addWidget(ListReview, 1);
+    layout->addWidget(LabelReviewTotal);
+    layout->addLayout(bottom);
+    resize(440, 400);
+}
+
+std::string TFormReview::RecordOnBoard() const
+{
+    const TGameBoard& engine = Board->GetEngine();
+    return analysis::KeyOf(analysis::PositionAt(engine, 0)) + engine.GetMoveString() + "/" +
+           std::to_string(Board->GetAnalysisEmpties());
+}
+
+void TFormReview::StartReview()
+{
+    Record = RecordOnBoard();
+    Cancelled = false;
+    ListReview->clear();
+    RowsShown.clear();
+    const TGameBoard& engine = Board->GetEngine();
+    const auto positions = analysis::ReviewPositions(engine, Board->GetAnalysisEmpties());
+    if (!positions.empty())
+        Board->UseAnalysis().Review(positions);
+    else if (Board->GetAnalysis())
+        Board->GetAnalysis()->CancelReview();
+    Refresh();
+}
+
+void TFormReview::GameMayHaveChanged()
+{
+    if (RecordOnBoard() != Record)
+        StartReview();
+    else
+        SelectShownRow();
+}
+
+void TFormReview::SelectShownRow()
+{
+    // The row of the position on the main board, if it has one; selecting it is not a click.
+    const int shown = Board->GetEngine().GetCurrent();
+    for (int i = 0; i < int(RowsShown.size()); ++i)
+        if (RowsShown[i].Position == shown) {
+            ListReview->setCurrentItem(ListReview->topLevelItem(i));
+            return;
+        }
+    ListReview->clearSelection();
+}
+
+bool TFormReview::Running() const
+{
+    if (Cancelled) return false;
+    for (const analysis::TReviewRow& row : RowsShown)
+        if (!row.Known) return true;
+    return false;
+}
+
+void TFormReview::Refresh()
+{
+    const TGameBoard& engine = Board->GetEngine();
+    const int limit = Board->GetAnalysisEmpties();
+    const analysis::TGameAnalysis* known = Board->GetAnalysis();
+    const auto rows = analysis::BuildReviewRows(engine, limit, [known](const std::string& key) {
+        return known ? known->Known(key) : nullptr;
+    });
+    if (rows.size() != RowsShown.size()) {
+        ListReview->clear();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            ListReview->addTopLevelItem(new QTreeWidgetItem);
+    }
+    RowsShown = rows;
+    for (int i = 0; i < int(rows.size()); ++i) FillRow(i, rows[i]);
+
+    if (!analysis::Solvable(engine.GetVariant()))
+        LabelReview->setText(QStringLiteral("終盤解析はスタンダード盤のみです"));
+    else if (rows.empty())
+        LabelReview->setText(
+            QStringLiteral("空きが%1以下の局面で打たれた手はありません").arg(limit));
+    else
+        LabelReview->setText(
+            QStringLiteral("%1手目（空き%2）から最後の手まで")
+                .arg(rows.front().Number)
+                .arg(analysis::EmptiesOf(analysis::PositionAt(engine, rows.front().Position))));
+    SelectShownRow();
+    const analysis::TReviewTotals totals = analysis::SumReview(rows);
+    LabelReviewTotal->setText(
+        rows.empty()
+            ? QString()
+            : QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
+    ShowProgress();
+}
+
+void TFormReview::ShowProgress()
+{
+    int done = 0;
+    for (const analysis::TReviewRow& row : RowsShown) done += row.Known;
+    ProgressReview->setRange(0, std::max<int>(1, int(RowsShown.size())));
+    ProgressReview->setValue(RowsShown.empty() ? 1 : done);
+    const bool running = Running();
+    BtnReviewCancel->setText(running || !Cancelled ? CancelCaption : ResumeCaption);
+    BtnReviewCancel->setEnabled(running || Cancelled);
+}
+
+void TFormReview::FillRow(int index, const analysis::TReviewRow& row)
+{
+    QTreeWidgetItem* item = ListReview->topLevelItem(index);
+    const TGameBoard& engine = Board->GetEngine();
+    QStringList best;
+    for (int square : row.BestMoves) best << Qs(SquareLabel(engine, square, row.Colour));
+    const QString texts[Columns] = {
+        QString::number(row.Number),
+        row.Colour == 1 ? QStringLiteral("黒") : QStringLiteral("白"),
+        Qs(SquareLabel(engine, row.Square, row.Colour)),
+        row.Known ? Qs(analysis::ScoreText(row.Score)) : PendingText,
+        row.Known ? best.join(QStringLiteral(" ")) : PendingText,
+        row.Known ? Qs(analysis::ScoreText(row.BestScore)) : PendingText,
+        row.Known ? QString::number(row.Loss) : PendingText,
+    };
+    const bool lost = row.Known && row.Loss > 0;
+    for (int c = 0; c < Columns; ++c) {
+        item->setText(c, texts[c]);
+        item->setTextAlignment(c, Qt::AlignCenter);
+        item->setBackground(c, lost ? QBrush(QColor(ColorRefToRgb(LossRowColour))) : QBrush());
+    }
+    item->setForeground(ColLoss, lost ? QBrush(QColor(ColorRefToRgb(LossColour))) : QBrush());
+    QFont bold = ListReview->font();
+    bold.setBold(lost);
+    item->setFont(ColLoss, bold);
+}
+
+void TFormReview::BtnReviewCancelClick()
+{
+    if (Cancelled) {
+        StartReview();
+        return;
+    }
+    Cancelled = true;
+    if (Board->GetAnalysis()) Board->GetAnalysis()->CancelReview();
+    ShowProgress();
+}
+
+void TFormReview::ListReviewClick()
+{
+    const int index = ListReview->indexOfTopLevelItem(ListReview->currentItem());
+    if (index < 0 || index >= int(RowsShown.size())) return;
+    Board->ShowPositionOfRecord(RowsShown[index].Position);
+}
+
+void TFormReview::closeEvent(QCloseEvent* event)
+{
+    if (Board->GetAnalysis()) Board->GetAnalysis()->CancelReview();
+    Record.clear();
+    event->accept();
+}

@@ -1,0 +1,459 @@
+#include "engine/exactsolver.h"
+
+#include "engine/endgame_solver.h"
+#include "engine/exactsolver_board8.h"
+#include "engine/exactsolver_core.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <mutex>
+#include <thread>
+
+// The root of a search and the threads. The caller's thread searches as thread 0; the others wait
+// in a pool made with the solver. Every search below the root is a job (a position and a window)
+// that all threads search at once on the shared table, each with its own move order further
+// down; the first to finish gives the job's value, which is exact within the window, so the
+// answer does not depend on which thread that was. Among equally good moves the lowest square
+// (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
+namespace exact {
+
+using detail::TBoard8;
+using detail::TEntry;
+using detail::TSearchEntry;
+using detail::TThreadState;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int MaxScore = 64;
+
+int FinalScore(uint64_t p, uint64_t o, TCountRule rule)
+{
+    const int diff = TBoard8::Count(p) - TBoard8::Count(o);
+    const int empties = 64 - TBoard8::Count(p | o);
+    if (rule == TCountRule::EmptyNone || diff == 0) return diff;
+    return diff > 0 ? diff + empties : diff - empties;
+}
+
+struct TRootMove {
+    int Square;
+    uint64_t P, O; // the position after it, from the opponent's side
+    int Key;
+};
+
+// The legal moves, the ones leaving the opponent fewest replies first.
+int RootMoves(uint64_t p, uint64_t o, TRootMove* out)
+{
+    int n = 0;
+    for (uint64_t m = TBoard8::Moves(p, o); m; m &= m - 1) {
+        const int sq = TBoard8::First(m);
+        const uint64_t f = TBoard8::Flips(sq, p, o);
+        const uint64_t np = o ^ f, no = p ^ f ^ TBoard8::Bit(sq);
+        const uint64_t reply = TBoard8::Moves(np, no);
+        out[n++] = TRootMove{sq, np, no,
+                             -(TBoard8::Count(reply) + TBoard8::Count(reply & TBoard8::Corners))};
+    }
+    // Insertion, stable (std::stable_sort may allocate).
+    for (int i = 1; i < n; ++i) {
+        const TRootMove m = out[i];
+        int j = i;
+        for (; j > 0 && out[j - 1].Key < m.Key; --j) out[j] = out[j - 1];
+        out[j] = m;
+    }
+    return n;
+}
+
+} // namespace
+
+struct TExactSolver::TImpl {
+    TImpl(std::size_t tableMegabytes, int threads);
+    ~TImpl();
+
+    void Begin(TCountRule rule);
+    void End(TSolveResult& result);
+    // Searches the position (p to move) in the window on every thread; false when stopped.
+    // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
+    bool Run(uint64_t p, uint64_t o, int alpha, int beta, int& value);
+    // The exact value by null-window searches that close in from guess.
+    bool Exact(uint64_t p, uint64_t o, int guess, int& value);
+    // Whether the value is at least bound.
+    bool AtLeast(uint64_t p, uint64_t o, int bound, bool& yes);
+    void Helper(int id);
+    void Engage(uint64_t p, uint64_t o);
+    void Release();
+    bool Engaged = false;
+    uint64_t NodesSoFar() const;
+    static void Poll(void* self);
+
+    // calloc: a large block comes as untouched zero pages, so a big table costs nothing until used.
+    struct TFree {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<void, TFree> Memory;
+    std::size_t EntryCount = 0;
+    detail::TTable Table;
+    int ThreadCount = 1;
+    std::atomic<int> Stop{0};
+    std::atomic<int> JobRunning{0};
+    detail::TSplitBoard Splits;
+    std::vector<std::unique_ptr<TThreadState>> States; // [0] is the caller's
+    std::vector<std::thread> Helpers;
+
+    std::mutex Mutex;
+    std::condition_variable Wake, Idle;
+    uint64_t JobSerial = 0;
+    bool Quit = false;
+    int Busy = 0;
+    TSearchEntry Entry = nullptr;
+
+    std::function<void(const TProgress&)> Progress;
+    std::chrono::milliseconds ProgressEvery{20};
+    TProgress Current;
+    TClock::time_point Start, NextProgress;
+};
+
+TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
+{
+    const std::size_t bytes = tableMegabytes << 20;
+    std::size_t entries = 2;
+    while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
+    constexpr std::size_t line = 64;
+    Memory.reset(std::calloc(entries * sizeof(TEntry) + line, 1));
+    if (!Memory) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(Memory.get());
+    Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    EntryCount = entries;
+    Table.BucketMask = entries / 2 - 1;
+
+    ThreadCount = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    ThreadCount = std::clamp(ThreadCount, 1, 256);
+    for (int i = 0; i < ThreadCount; ++i) {
+        auto s = std::make_unique<TThreadState>();
+        s->Table = &Table;
+        s->Stop = &Stop;
+        s->Splits = &Splits;
+        s->Id = i;
+        States.push_back(std::move(s));
+    }
+    States[0]->Poll = &TImpl::Poll;
+    States[0]->PollArgument = this;
+    for (int i = 1; i < ThreadCount; ++i) Helpers.emplace_back([this, i] { Helper(i); });
+}
+
+TExactSolver::TImpl::~TImpl()
+{
+    {
+        std::lock_guard lock(Mutex);
+        Quit = true;
+    }
+    Wake.notify_all();
+    for (std::thread& t : Helpers) t.join();
+}
+
+void TExactSolver::TImpl::Helper(int id)
+{
+    TThreadState& s = *States[id];
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [&] { return Quit || JobSerial != seen; });
+            if (Quit) return;
+            seen = JobSerial;
+        }
+        // Waits for a split to help with while the job runs.
+        Splits.IdleHelpers.fetch_add(1);
+        unsigned spins = 0;
+        while (JobRunning.load(std::memory_order_acquire) != 0) {
+            detail::TSplit* split = nullptr;
+            if (Splits.Available.load(std::memory_order_acquire) > 0) {
+                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
+                }
+                int most = -1;
+                for (int i = 0; i < Splits.OpenCount; ++i) {
+                    detail::TSplit* c = Splits.Open[i];
+                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
+                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
+                        most = c->Empties;
+                        split = c;
+                    }
+                }
+                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
+                Splits.Lock.store(0, std::memory_order_release);
+            }
+            if (!split) {
+                // Splits come and go in microseconds; give the core away only now and then.
+                if (++spins % 256 == 0) std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+                continue;
+            }
+            Splits.IdleHelpers.fetch_sub(1);
+            split->Help(s, *split);
+            Splits.IdleHelpers.fetch_add(1);
+        }
+        Splits.IdleHelpers.fetch_sub(1);
+        s.PublishedNodes.store(s.Nodes, std::memory_order_relaxed);
+        std::lock_guard lock(Mutex);
+        if (--Busy == 0) Idle.notify_all();
+    }
+}
+
+// The helpers wait for splits from here to Release; only positions with enough empties make
+// any, so smaller ones leave the helpers asleep.
+void TExactSolver::TImpl::Engage(uint64_t p, uint64_t o)
+{
+    if (ThreadCount == 1 || 64 - TBoard8::Count(p | o) <= detail::SplitMin8) return;
+    {
+        std::lock_guard lock(Mutex);
+        Busy = ThreadCount - 1;
+        JobRunning.store(1);
+        ++JobSerial;
+    }
+    Wake.notify_all();
+    Engaged = true;
+}
+
+void TExactSolver::TImpl::Release()
+{
+    if (!Engaged) return;
+    Engaged = false;
+    JobRunning.store(0);
+    std::unique_lock lock(Mutex);
+    Idle.wait(lock, [&] { return Busy == 0; });
+}
+
+bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)
+{
+    if (Stop.load() != 0) return false;
+    TThreadState& s = *States[0];
+    s.Aborted = false;
+    s.Current = nullptr;
+    const int v = Entry(s, p, o, alpha, beta);
+    if (s.Aborted) return false;
+    value = std::clamp(v, -MaxScore, MaxScore);
+    return true;
+}
+
+bool TExactSolver::TImpl::Exact(uint64_t p, uint64_t o, int guess, int& value)
+{
+    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    while (lower < upper) {
+        const int beta = std::max(g, lower + 1);
+        int v = 0;
+        if (!Run(p, o, beta - 1, beta, v)) return false;
+        if (v >= beta)
+            lower = v;
+        else
+            upper = v;
+        g = v;
+    }
+    value = lower;
+    return true;
+}
+
+bool TExactSolver::TImpl::AtLeast(uint64_t p, uint64_t o, int bound, bool& yes)
+{
+    int v = 0;
+    if (!Run(p, o, bound - 1, bound, v)) return false;
+    yes = v >= bound;
+    return true;
+}
+
+uint64_t TExactSolver::TImpl::NodesSoFar() const
+{
+    uint64_t n = States[0]->Nodes;
+    for (std::size_t i = 1; i < States.size(); ++i)
+        n += States[i]->PublishedNodes.load(std::memory_order_relaxed);
+    return n;
+}
+
+void TExactSolver::TImpl::Poll(void* self)
+{
+    TImpl& impl = *static_cast<TImpl*>(self);
+    if (!impl.Progress) return;
+    const TClock::time_point now = TClock::now();
+    if (now < impl.NextProgress) return;
+    TProgress progress = impl.Current;
+    progress.Nodes = impl.NodesSoFar();
+    impl.Progress(progress);
+    impl.NextProgress = TClock::now() + impl.ProgressEvery;
+}
+
+void TExactSolver::TImpl::Begin(TCountRule rule)
+{
+    Start = TClock::now();
+    NextProgress = Start + ProgressEvery;
+    Current = TProgress{};
+    Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
+    Entry = endgame::solver::UsesBmi2Build() && detail::Bmi2Search ? detail::Bmi2Search
+                                                                   : &detail::PlainSearch;
+    for (auto& s : States) {
+        s->Standard = rule == TCountRule::Standard;
+        s->Nodes = 0;
+        s->PublishedNodes.store(0);
+        s->PollCountdown = 0;
+    }
+}
+
+void TExactSolver::TImpl::End(TSolveResult& result)
+{
+    Release();
+    uint64_t n = 0;
+    for (auto& s : States) n += s->Nodes;
+    result.Nodes = n;
+    result.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+    // A stop request covers the search it met (or the next one), not the ones after it.
+    Stop.store(0);
+}
+
+TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
+    : Impl(std::make_unique<TImpl>(tableMegabytes, threads))
+{
+}
+
+TExactSolver::~TExactSolver() = default;
+
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int most)
+{
+    TImpl& s = *Impl;
+    s.Begin(rule);
+    TSolveResult r;
+    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
+    TRootMove moves[64];
+    const int count = RootMoves(p, o, moves);
+    s.Current.MovesTotal = count;
+    r.Complete = s.Stop.load() == 0;
+    if (!r.Complete) {
+        s.End(r);
+        return r;
+    }
+    s.Engage(p, o);
+    if (count == 0) {
+        if (TBoard8::Moves(o, p) == 0) {
+            r.Kind = TRootKind::GameOver;
+            r.Score = FinalScore(p, o, rule);
+        } else {
+            r.Kind = TRootKind::Pass;
+            int v = 0;
+            r.Complete = s.Exact(o, p, 0, v);
+            r.Score = -v;
+        }
+        s.End(r);
+        return r;
+    }
+    // The root's value first; then, in square order, the moves that reach it.
+    int best = 0;
+    r.Complete = s.Exact(p, o, 0, best);
+    std::sort(moves, moves + count,
+              [](const TRootMove& a, const TRootMove& b) { return a.Square < b.Square; });
+    most = std::max(most, 1);
+    for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
+        // The move reaches best when the opponent's answer cannot beat -best.
+        bool answerBeats = true;
+        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
+        if (r.Complete && !answerBeats && r.Optimal++ == 0) r.BestMove = moves[i].Square;
+        if (r.Complete) ++s.Current.MovesDone;
+    }
+    if (r.Complete) {
+        r.Score = best;
+    } else {
+        r.BestMove = -1;
+        r.Optimal = 0;
+    }
+    s.End(r);
+    return r;
+}
+
+TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    TImpl& s = *Impl;
+    s.Begin(rule);
+    TSolveResult r;
+    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
+    TRootMove moves[64];
+    const int count = RootMoves(p, o, moves);
+    s.Current.MovesTotal = count;
+    r.Complete = s.Stop.load() == 0;
+    if (!r.Complete) {
+        s.End(r);
+        return r;
+    }
+    s.Engage(p, o);
+    if (count == 0) {
+        if (TBoard8::Moves(o, p) == 0) {
+            r.Kind = TRootKind::GameOver;
+            r.Score = FinalScore(p, o, rule);
+        } else {
+            r.Kind = TRootKind::Pass;
+            int v = 0;
+            r.Complete = s.Exact(o, p, 0, v);
+            r.Score = -v;
+        }
+        s.End(r);
+        return r;
+    }
+    r.Moves.reserve(count);
+    int best = 0;
+    for (int i = 0; i < count; ++i) {
+        int v = 0;
+        // Most moves score near the best one so far, which is where the search starts.
+        if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
+            r.Complete = false;
+            break;
+        }
+        const TMoveScore scored{moves[i].Square, -v};
+        best = i == 0 ? -v : std::max(best, -v);
+        r.Moves.push_back(scored);
+        ++s.Current.MovesDone;
+        if (onMove) onMove(scored);
+    }
+    std::sort(r.Moves.begin(), r.Moves.end(), [](const TMoveScore& a, const TMoveScore& b) {
+        return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
+    });
+    if (r.Complete) {
+        r.BestMove = r.Moves.front().Square;
+        r.Score = r.Moves.front().Score;
+    }
+    s.End(r);
+    return r;
+}
+
+void TExactSolver::RequestStop()
+{
+    Impl->Stop.store(1);
+}
+
+void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
+{
+    Impl->Progress = std::move(progress);
+}
+
+void TExactSolver::ClearTable()
+{
+    // No search runs, and the helpers met their last one through the pool's mutex.
+    std::memset(static_cast<void*>(Impl->Table.Entries), 0, Impl->EntryCount * sizeof(TEntry));
+}
+
+void TExactSolver::ClearStopRequest()
+{
+    Impl->Stop.store(0);
+}
+
+void TExactSolver::SetProgressInterval(int milliseconds)
+{
+    Impl->ProgressEvery = std::chrono::milliseconds(std::max(1, milliseconds));
+}
+
+int TExactSolver::Threads() const
+{
+    return Impl->ThreadCount;
+}
+
+} // namespace exact

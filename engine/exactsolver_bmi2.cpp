@@ -1,0 +1,22 @@
+// The exact solver's search built with POPCNT, BMI and BMI2; taken only on a processor that runs
+// them fast (the same test as the endgame search's build, see endgame_solver.h).
+#include "engine/exactsolver_board8.h"
+#include "engine/exactsolver_search.h"
+
+#if !defined(__BMI2__) || !defined(__POPCNT__)
+#error "this file is built with -mpopcnt -mbmi -mbmi2"
+#endif
+
+namespace exact::detail {
+namespace {
+
+int Bmi2Entry(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta)
+{
+    return TSearch<TBoard8>(state).Root(p, o, alpha, beta);
+}
+
+} // namespace
+
+const TSearchEntry Bmi2Search = Bmi2Entry;
+
+} // namespace exact::detail

@@ -1,0 +1,210 @@
+#pragma once
+
+// The 8 x 8 board as the exact solver's search sees it (see exactsolver_search.h for what a board
+// type supplies). Internal linkage throughout, like endgame_bits.h whose flips it uses, so that
+// the BMI2 build of the search never shares a function body with the plain one.
+#include "engine/endgame_bits.h"
+#include "engine/exactsolver_core.h"
+
+#include <cstdint>
+
+namespace exact::detail {
+namespace {
+
+struct TBoard8 {
+    using TBits = uint64_t;
+    static constexpr int Squares = 64;
+    static constexpr TBits Playable = ~TBits{0};
+    static constexpr int Total = 64;
+    static constexpr int SplitMin = SplitMin8;
+
+    static constexpr TBits Bit(int sq) { return TBits{1} << sq; }
+    static int Count(TBits b) { return endgame::bits::Count(b); }
+    static int First(TBits b) { return __builtin_ctzll(b); }
+    static TBits WithoutFirst(TBits b) { return b & (b - 1); }
+
+    // The discs of o that p flips by playing the empty square sq; none when the move is illegal.
+    [[gnu::always_inline]] static TBits Flips(int sq, TBits p, TBits o)
+    {
+        return endgame::bits::FlipsIfTouching(sq, p, o);
+    }
+
+    // The number of discs p flips at sq, the last empty square (0 when it cannot play there).
+    [[gnu::always_inline]] static int LastFlips(int sq, TBits p)
+    {
+        return endgame::bits::LastFlipsTwice(sq, p) / 2;
+    }
+
+    // The squares next to any of b's.
+    static TBits Neighbours(TBits b)
+    {
+        const TBits h = ((b >> 1) & 0x7F7F7F7F7F7F7F7F) | ((b << 1) & 0xFEFEFEFEFEFEFEFE);
+        const TBits row = b | h;
+        return h | (row >> 8) | (row << 8);
+    }
+
+    // The empty squares where p may play.
+    static TBits Moves(TBits p, TBits o)
+    {
+        const TBits inner = o & 0x7E7E7E7E7E7E7E7E;
+        return (Direction<1>(p, inner) | Direction<8>(p, o) | Direction<7>(p, inner) |
+                Direction<9>(p, inner)) &
+               ~(p | o);
+    }
+
+    // Squares by how good they usually are to play near the end: corners, edges off the corners,
+    // the inner squares, the squares beside the corners on the edges, the diagonal ones.
+    static constexpr int PriorityGroups = 5;
+    static constexpr TBits Priority[PriorityGroups] = {
+        0x8100000000000081, 0x3C0081818181003C, 0x003C7E7E7E7E3C00, 0x4281000000008142,
+        0x0042000000004200};
+    static constexpr TBits Corners = 0x8100000000000081;
+
+    // The four quadrants, for the parity of their empty squares.
+    static constexpr int Regions = 4;
+    static constexpr TBits Region[Regions] = {0x000000000F0F0F0F, 0x00000000F0F0F0F0,
+                                              0x0F0F0F0F00000000, 0xF0F0F0F000000000};
+
+    static uint64_t Hash(TBits p, TBits o)
+    {
+        uint64_t h = p * 0x9E3779B97F4A7C15 ^ ((o << 17 | o >> 47) * 0xC2B2AE3D27D4EB4F);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9;
+        return h ^ (h >> 32);
+    }
+
+    // Discs of p that no sequence of moves can flip (a subset of them: edges by table, then discs
+    // whose four lines are each full or held by a stable neighbour of p).
+    static TBits Stable(TBits p, TBits o)
+    {
+        const TBits filled = p | o;
+        TBits stable = EdgeStable(p, o);
+        const TBits fh = FullRows(filled), fv = FullColumns(filled);
+        const TBits fd7 = FullDiagonals(filled, 7), fd9 = FullDiagonals(filled, 9);
+        constexpr TBits inner = 0x007E7E7E7E7E7E00;
+        const TBits candidates = p & inner;
+        stable |= candidates & fh & fv & fd7 & fd9;
+        for (;;) {
+            const TBits h = (stable >> 1) | (stable << 1) | fh;
+            const TBits v = (stable >> 8) | (stable << 8) | fv;
+            const TBits d7 = (stable >> 7) | (stable << 7) | fd7;
+            const TBits d9 = (stable >> 9) | (stable << 9) | fd9;
+            const TBits next = stable | (candidates & h & v & d7 & d9);
+            if (next == stable) return stable;
+            stable = next;
+        }
+    }
+
+private:
+    template <int S> static TBits Direction(TBits p, TBits m)
+    {
+        TBits f = m & (p << S);
+        f |= m & (f << S);
+        const TBits pre = m & (m << S);
+        f |= pre & (f << 2 * S);
+        f |= pre & (f << 2 * S);
+        TBits b = m & (p >> S);
+        b |= m & (b >> S);
+        const TBits preb = m & (m >> S);
+        b |= preb & (b >> 2 * S);
+        b |= preb & (b >> 2 * S);
+        return (f << S) | (b >> S);
+    }
+
+    static TBits FullRows(TBits filled)
+    {
+        TBits h = filled & (filled >> 1);
+        h &= h >> 2;
+        h &= h >> 4;
+        return (h & 0x0101010101010101) * 0xFF;
+    }
+    static TBits FullColumns(TBits filled)
+    {
+        TBits v = filled & (filled >> 8);
+        v &= v >> 16;
+        v &= v >> 32;
+        return (v & 0xFF) * 0x0101010101010101;
+    }
+    // Every square whose diagonal in the direction of step 7 (up-right) or 9 (down-right) is full.
+    static TBits FullDiagonals(TBits filled, int step)
+    {
+        TBits full = 0;
+        for (const TBits d : step == 7 ? Tables().Diagonal7 : Tables().Diagonal9)
+            if ((filled & d) == d) full |= d;
+        return full;
+    }
+
+    static unsigned ColumnByte(TBits b, int x)
+    {
+        return static_cast<unsigned>((((b >> x) & 0x0101010101010101) * 0x0102040810204080) >> 56);
+    }
+    static TBits ColumnSpread(unsigned byte, int x) { return Tables().Column[byte] << x; }
+
+    static TBits EdgeStable(TBits p, TBits o)
+    {
+        const auto& t = Tables().Edge;
+        TBits s = TBits{t[(p & 0xFF) * 256 + (o & 0xFF)]};
+        s |= TBits{t[(p >> 56) * 256 + (o >> 56)]} << 56;
+        s |= ColumnSpread(t[ColumnByte(p, 0) * 256 + ColumnByte(o, 0)], 0);
+        s |= ColumnSpread(t[ColumnByte(p, 7) * 256 + ColumnByte(o, 7)], 7);
+        return s;
+    }
+
+    struct TTables {
+        uint8_t Edge[256 * 256]; // [p * 256 + o]: the discs of p on an edge that stay p's
+        TBits Column[256]; // the bits of a byte as the squares of column a, bit y in row y
+        TBits Diagonal7[15];
+        TBits Diagonal9[15];
+    };
+
+    // Both sides' moves on one edge line, played whether or not they flip along it (a move
+    // there may be legal through another line).
+    static unsigned EdgeFlips(int x, unsigned p, unsigned o)
+    {
+        unsigned flips = 0;
+        for (int step = -1; step <= 1; step += 2) {
+            unsigned run = 0;
+            int j = x + step;
+            while (j >= 0 && j < 8 && (o >> j & 1)) run |= 1u << j, j += step;
+            if (j >= 0 && j < 8 && (p >> j & 1)) flips |= run;
+        }
+        return flips;
+    }
+
+    static const TTables& Tables()
+    {
+        static const TTables& tables = *[] {
+            static TTables t{};
+            // By the number of empty squares, so that every position after a move is known.
+            for (int empties = 0; empties <= 8; ++empties)
+                for (unsigned p = 0; p < 256; ++p)
+                    for (unsigned o = 0; o < 256; ++o) {
+                        if ((p & o) != 0 || 8 - __builtin_popcount(p | o) != empties) continue;
+                        unsigned stable = p;
+                        const unsigned empty = ~(p | o) & 0xFF;
+                        for (int x = 0; x < 8 && stable; ++x) {
+                            if (!(empty >> x & 1)) continue;
+                            const unsigned fp = EdgeFlips(x, p, o);
+                            stable &= t.Edge[(p | fp | 1u << x) * 256 + (o & ~fp)];
+                            const unsigned fo = EdgeFlips(x, o, p);
+                            stable &= t.Edge[(p & ~fo) * 256 + (o | fo | 1u << x)];
+                        }
+                        t.Edge[p * 256 + o] = static_cast<uint8_t>(stable);
+                    }
+            for (int byte = 0; byte < 256; ++byte)
+                for (int y = 0; y < 8; ++y)
+                    if (byte >> y & 1) t.Column[byte] |= Bit(8 * y);
+            for (int d = 0; d < 15; ++d)
+                for (int sq = 0; sq < 64; ++sq) {
+                    const int x = sq % 8, y = sq / 8;
+                    if (x + y == d) t.Diagonal7[d] |= Bit(sq);
+                    if (x - y + 7 == d) t.Diagonal9[d] |= Bit(sq);
+                }
+            return &t;
+        }();
+        return tables;
+    }
+};
+
+} // namespace
+} // namespace exact::detail

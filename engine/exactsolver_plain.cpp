@@ -1,0 +1,16 @@
+// The exact solver's search for the plain instruction set.
+#include "engine/exactsolver_board8.h"
+#include "engine/exactsolver_search.h"
+
+namespace exact::detail {
+
+int PlainSearch(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta)
+{
+    return TSearch<TBoard8>(state).Root(p, o, alpha, beta);
+}
+
+#if !defined(VELMORA_ENDGAME_BMI2)
+const TSearchEntry Bmi2Search = nullptr;
+#endif
+
+} // namespace exact::detail

@@ -1,0 +1,546 @@
+#pragma once
+
+// The exact solver's search, written once for any board type and included by one translation
+// unit per instruction set (exactsolver_plain.cpp, exactsolver_bmi2.cpp). Everything has internal
+// linkage, so the builds never share a function body.
+//
+// A board type B supplies (see exactsolver_board8.h):
+//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit, Count, First, WithoutFirst,
+//   Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at the last empty square),
+//   Moves(p, o), Stable(p, o) (discs of p that can never be flipped), Hash(p, o), Corners,
+//   PriorityGroups/Priority[] (square types, best first; together every playable square) and
+//   Regions/Region[] (the board's parts whose empty squares' parity orders the last moves).
+//
+// The depths, from the leaves up: the last one to four empties have code of their own that
+// takes squares from a short list (the last one counts flips without playing); up to
+// ShallowMax empties a plain alpha-beta takes moves by parity and square type; above that every
+// node uses the transposition table, stability cutoffs, enhanced transposition cutoffs above
+// EtcMin, fastest-first ordering and null-window (principal variation) search.
+#include "engine/exactsolver_core.h"
+
+#include <algorithm>
+
+namespace exact::detail {
+namespace {
+
+inline void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+template <class B> class TSearch {
+public:
+    using TBits = typename B::TBits;
+    static constexpr int Total = B::Total;
+    static constexpr int Infinity = Total + 1;
+    static constexpr int ShallowMax = 6;
+    static constexpr int EtcMin = 10;
+    // Nodes with this many empties order their moves by a shallow search of mobility and
+    // corners, SortDepth moves deep, instead of the opponent's replies alone.
+    static constexpr int SortMin = 15;
+    static constexpr int SortDepth = 2;
+    // The parity of the regions orders moves up to this many empties.
+    static constexpr int ParityMax = 12;
+    static constexpr int SplitMin = B::SplitMin;
+    static constexpr int NoMove = 255;
+
+    explicit TSearch(TThreadState& state) : S(state) {}
+
+    int Root(TBits p, TBits o, int alpha, int beta)
+    {
+        const int n = B::Count(B::Playable & ~(p | o));
+        return n > ShallowMax ? Deep(p, o, alpha, beta, n) : Shallow(p, o, alpha, beta, n, false);
+    }
+
+private:
+    TThreadState& S;
+
+    // The final difference with n empty squares left.
+    int Final(TBits p, int n) const
+    {
+        const int diff = 2 * B::Count(p) - (Total - n);
+        if (!S.Standard || diff == 0) return diff;
+        return diff > 0 ? diff + n : diff - n;
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // The last four empties
+
+    int Solve1(TBits p, int sq)
+    {
+        ++S.Nodes;
+        const int score = 2 * B::Count(p) - (Total - 1);
+        if (const int n = B::LastFlips(sq, p)) return score + 2 * n + 1;
+        if (const int m = B::LastFlips(sq, ~p & B::Playable & ~B::Bit(sq)))
+            return score - 2 * m - 1;
+        return !S.Standard ? score : score > 0 ? score + 1 : score - 1;
+    }
+
+    int Solve2(TBits p, TBits o, int alpha, int beta, int a, int b, bool passed)
+    {
+        ++S.Nodes;
+        int best = -Infinity;
+        if (const TBits f = B::Flips(a, p, o)) {
+            best = -Solve1(o ^ f, b);
+            if (best >= beta) return best;
+        }
+        if (const TBits f = B::Flips(b, p, o)) {
+            const int v = -Solve1(o ^ f, a);
+            if (v > best) best = v;
+        }
+        if (best != -Infinity) return best;
+        if (passed) return Final(p, 2);
+        return -Solve2(o, p, -beta, -alpha, a, b, true);
+    }
+
+    template <int N> int Small(TBits p, TBits o, int alpha, int beta, const int* sq, bool passed)
+    {
+        ++S.Nodes;
+        int best = -Infinity;
+        for (int i = 0; i < N; ++i) {
+            const TBits f = B::Flips(sq[i], p, o);
+            if (!f) continue;
+            int rest[N - 1];
+            for (int j = 0, k = 0; j < N; ++j)
+                if (j != i) rest[k++] = sq[j];
+            const TBits np = o ^ f, no = p ^ f ^ B::Bit(sq[i]);
+            int v;
+            if constexpr (N == 3)
+                v = -Solve2(np, no, -beta, -alpha, rest[0], rest[1], false);
+            else
+                v = -Small<N - 1>(np, no, -beta, -alpha, rest, false);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) return v;
+                    alpha = v;
+                }
+            }
+        }
+        if (best != -Infinity) return best;
+        if (passed) return Final(p, N);
+        return -Small<N>(o, p, -beta, -alpha, sq, true);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Shallow: no table, moves by parity and square type
+
+    TBits OddRegions(TBits empty) const
+    {
+        TBits odd = 0;
+        for (int r = 0; r < B::Regions; ++r)
+            if (B::Count(empty & B::Region[r]) & 1) odd |= B::Region[r];
+        return odd;
+    }
+
+    // The empty squares, odd regions first, each by square type: the order of the last moves.
+    int OrderedSquares(TBits empty, int* out) const
+    {
+        const TBits odd = OddRegions(empty);
+        int n = 0;
+        for (int half = 0; half < 2; ++half) {
+            const TBits part = empty & (half == 0 ? odd : ~odd);
+            for (int g = 0; g < B::PriorityGroups; ++g)
+                for (TBits c = part & B::Priority[g]; c; c = B::WithoutFirst(c))
+                    out[n++] = B::First(c);
+        }
+        return n;
+    }
+
+    int Shallow(TBits p, TBits o, int alpha, int beta, int n, bool passed)
+    {
+        const TBits empty = B::Playable & ~(p | o);
+        if (n <= 4) {
+            int sq[4];
+            OrderedSquares(empty, sq);
+            switch (n) {
+            case 4: return Small<4>(p, o, alpha, beta, sq, passed);
+            case 3: return Small<3>(p, o, alpha, beta, sq, passed);
+            case 2: return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
+            case 1: return Solve1(p, sq[0]); // a pass leaves the square to the other side
+            default: ++S.Nodes; return Final(p, 0);
+            }
+        }
+        ++S.Nodes;
+        if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
+        int sq[B::Squares];
+        const int count = OrderedSquares(empty, sq);
+        int best = -Infinity;
+        for (int i = 0; i < count; ++i) {
+            const TBits f = B::Flips(sq[i], p, o);
+            if (!f) continue;
+            const int v = -Shallow(o ^ f, p ^ f ^ B::Bit(sq[i]), -beta, -alpha, n - 1, false);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) return v;
+                    alpha = v;
+                }
+            }
+        }
+        if (best != -Infinity) return best;
+        if (passed) return Final(p, n);
+        return -Shallow(o, p, -beta, -alpha, n, true);
+    }
+
+    // The opponent's stable discs bound the score from above.
+    int StabilityCut(TBits p, TBits o, int alpha) const
+    {
+        if (alpha < Total - 2 * B::Count(o)) return Infinity;
+        const int bound = Total - 2 * B::Count(B::Stable(o, p));
+        return bound <= alpha ? bound : Infinity;
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // The transposition table
+
+    struct TFound {
+        int Lower = -Infinity;
+        int Upper = Infinity;
+        int Move = NoMove;
+    };
+
+    static constexpr uint64_t RuleBit = uint64_t{1} << 24;
+
+    uint64_t RuleData() const { return S.Standard ? RuleBit : 0; }
+
+    TEntry* Bucket(uint64_t hash) const { return &S.Table->Entries[2 * (hash & S.Table->BucketMask)]; }
+
+    bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
+    {
+        TEntry* e = Bucket(hash);
+        for (int i = 0; i < 2; ++i) {
+            const uint64_t d = Load(e[i].Data);
+            if ((Load(e[i].P) ^ d) != p ||
+                (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
+                d == 0)
+                continue;
+            found.Lower = static_cast<int>(d & 0xFF) - 64;
+            found.Upper = static_cast<int>((d >> 8) & 0xFF) - 64;
+            found.Move = static_cast<int>((d >> 16) & 0xFF);
+            return true;
+        }
+        return false;
+    }
+
+    static int Log2(uint64_t x) { return 63 - __builtin_clzll(x | 1); }
+
+    void Store(TBits p, TBits o, uint64_t hash, int lower, int upper, int move, int n,
+               uint64_t nodes)
+    {
+        TEntry* e = Bucket(hash);
+        const uint8_t generation = S.Table->Generation;
+        TEntry* victim = nullptr;
+        int victimRank = 1 << 30;
+        for (int i = 0; i < 2; ++i) {
+            const uint64_t d = Load(e[i].Data);
+            if ((Load(e[i].P) ^ d) == p &&
+                (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
+                d != 0) {
+                // The same position: keep the tighter of both bounds.
+                lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
+                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - 64);
+                if (move == NoMove) move = static_cast<int>((d >> 16) & 0xFF);
+                if (lower > upper) lower = upper; // another thread's bound on a torn read
+                victim = &e[i];
+                break;
+            }
+            const bool current = ((d >> 40) & 0xFF) == generation;
+            const int rank = (current ? 256 : 0) + static_cast<int>((d >> 48) & 0xFF);
+            if (rank < victimRank) {
+                victimRank = rank;
+                victim = &e[i];
+            }
+        }
+        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + 64) |
+                           static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
+                           static_cast<uint64_t>(move) << 16 | RuleData() |
+                           static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
+                           static_cast<uint64_t>(Log2(nodes)) << 48;
+        Put(victim->P, p ^ d);
+        Put(victim->O, o ^ d);
+        Put(victim->Data, d);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Deep nodes
+
+    bool Stopped()
+    {
+        if (--S.PollCountdown <= 0) {
+            S.PollCountdown = 2048;
+            S.PublishedNodes.store(S.Nodes, std::memory_order_relaxed);
+            if (S.Poll) S.Poll(S.PollArgument);
+        }
+        return S.Stop->load(std::memory_order_relaxed) != 0 || CutAbove(S.Current);
+    }
+
+    static bool CutAbove(const TSplit* split)
+    {
+        for (; split; split = split->Parent)
+            if (split->Cut.load(std::memory_order_relaxed) != 0) return true;
+        return false;
+    }
+
+    struct TMove {
+        TBits P, O; // the position after it, from the opponent's side
+        int Square;
+        int Key;
+    };
+
+    int Child(const TMove& m, int alpha, int beta, int n)
+    {
+        return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1)
+                                  : -Shallow(m.P, m.O, -beta, -alpha, n - 1, false);
+    }
+
+    // A rough value for ordering: mobility and corners, looked ahead a few moves.
+    int Guess(TBits p, TBits o, int depth, int alpha, int beta)
+    {
+        ++S.Nodes;
+        const TBits mp = B::Moves(p, o);
+        if (depth == 0) {
+            const TBits mo = B::Moves(o, p);
+            return 2 * (B::Count(mp) + B::Count(mp & B::Corners) - B::Count(mo) -
+                        B::Count(mo & B::Corners)) +
+                   6 * (B::Count(p & B::Corners) - B::Count(o & B::Corners));
+        }
+        if (!mp) {
+            if (!B::Moves(o, p)) return 8 * (B::Count(p) - B::Count(o));
+            return -Guess(o, p, depth, -beta, -alpha);
+        }
+        int best = -1000;
+        for (TBits m = mp; m; m = B::WithoutFirst(m)) {
+            const int sq = B::First(m);
+            const TBits f = B::Flips(sq, p, o);
+            const int v = -Guess(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) break;
+                    alpha = v;
+                }
+            }
+        }
+        return best;
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Threads
+
+    static constexpr int PackOffset = 128;
+    static int Pack(int value, int move) { return (value + PackOffset) * 256 + move; }
+
+    // Takes moves of the split and searches them until none is left, a move reaches beta, or
+    // the search is given up.
+    void Work(TSplit& split)
+    {
+        const TMove* list = static_cast<const TMove*>(split.Moves);
+        for (;;) {
+            if (split.Cut.load(std::memory_order_relaxed) != 0) return;
+            const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= split.Count) return;
+            const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
+            if (S.Aborted) return;
+            const int packed = Pack(v, list[i].Square);
+            int seen = split.BestPacked.load(std::memory_order_relaxed);
+            while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
+            }
+            if (v >= split.Beta) {
+                split.Cut.store(1);
+                return;
+            }
+        }
+    }
+
+    static void Help(TThreadState& state, TSplit& split)
+    {
+        TSearch search(state);
+        state.Current = &split;
+        state.Aborted = false;
+        search.Work(split);
+        state.Current = nullptr;
+        state.Aborted = false;
+        split.Working.fetch_sub(1, std::memory_order_release);
+    }
+
+    static void LockBoard(TSplitBoard& board)
+    {
+        while (board.Lock.exchange(1, std::memory_order_acquire) != 0) Pause();
+    }
+    static void UnlockBoard(TSplitBoard& board) { board.Lock.store(0, std::memory_order_release); }
+
+    // Moves from..count-1 of the list with every idle thread; best and bestMove as the loop
+    // would leave them.
+    void SplitSearch(TMove* list, int from, int count, int alpha, int beta, int n, int& best,
+                     int& bestMove)
+    {
+        TSplitBoard& board = *S.Splits;
+        TSplit split;
+        split.Parent = S.Current;
+        split.Next.store(from, std::memory_order_relaxed);
+        split.Count = count;
+        split.Alpha = alpha;
+        split.Beta = beta;
+        split.Empties = n;
+        split.Moves = list;
+        split.Help = &TSearch::Help;
+        split.BestPacked.store(Pack(best, bestMove), std::memory_order_relaxed);
+        LockBoard(board);
+        const bool open = board.OpenCount < TSplitBoard::Capacity;
+        if (open) {
+            board.Open[board.OpenCount++] = &split;
+            board.Available.store(board.OpenCount, std::memory_order_release);
+        }
+        UnlockBoard(board);
+
+        S.Current = &split;
+        Work(split);
+        S.Current = split.Parent;
+
+        if (open) {
+            LockBoard(board);
+            for (int i = 0; i < board.OpenCount; ++i)
+                if (board.Open[i] == &split) {
+                    board.Open[i] = board.Open[--board.OpenCount];
+                    break;
+                }
+            board.Available.store(board.OpenCount, std::memory_order_release);
+            UnlockBoard(board);
+        }
+        while (split.Working.load(std::memory_order_acquire) != 0) {
+            Pause();
+            if (S.Poll && --S.PollCountdown <= 0) {
+                S.PollCountdown = 2048;
+                S.Poll(S.PollArgument);
+            }
+        }
+        // Given up only because a move of this split reached beta: the split's answer stands.
+        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        const int packed = split.BestPacked.load(std::memory_order_acquire);
+        best = packed / 256 - PackOffset;
+        bestMove = packed % 256;
+    }
+
+    // Fastest first: the moves that leave the opponent the fewest replies (corners counted
+    // twice), then parity and corners.
+    void Order(TMove* list, int count, TBits p, TBits o, int n)
+    {
+        const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
+        for (int i = 0; i < count; ++i) {
+            TMove& m = list[i];
+            if (n >= SortMin) {
+                m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
+                continue;
+            }
+            const TBits reply = B::Moves(m.P, m.O);
+            int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
+            // Few empty squares next to the mover's discs: few replies later on too.
+            key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            if (odd & B::Bit(m.Square)) key += 16;
+            if (B::Corners & B::Bit(m.Square)) key += 8;
+            m.Key = key;
+        }
+        for (int i = 1; i < count; ++i) {
+            const TMove m = list[i];
+            int j = i;
+            while (j > 0 && list[j - 1].Key < m.Key) {
+                list[j] = list[j - 1];
+                --j;
+            }
+            list[j] = m;
+        }
+    }
+
+    int Deep(TBits p, TBits o, int alpha, int beta, int n)
+    {
+        ++S.Nodes;
+        if (Stopped()) {
+            S.Aborted = true;
+            return 0;
+        }
+        const TBits moves = B::Moves(p, o);
+        if (!moves) {
+            if (!B::Moves(o, p)) return Final(p, n);
+            return -Deep(o, p, -beta, -alpha, n);
+        }
+        if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
+
+        const uint64_t hash = B::Hash(p, o);
+        TFound found;
+        if (Probe(p, o, hash, found)) {
+            if (found.Lower >= beta) return found.Lower;
+            if (found.Upper <= alpha) return found.Upper;
+            if (found.Lower == found.Upper) return found.Lower;
+            if (found.Lower > alpha) alpha = found.Lower;
+            if (found.Upper < beta) beta = found.Upper;
+        }
+        const int alphaIn = alpha;
+        const uint64_t nodesIn = S.Nodes;
+
+        TMove list[B::Squares];
+        int count = 0;
+        for (TBits m = moves; m; m = B::WithoutFirst(m)) {
+            const int sq = B::First(m);
+            const TBits f = B::Flips(sq, p, o);
+            list[count++] = TMove{o ^ f, p ^ f ^ B::Bit(sq), sq, 0};
+        }
+
+        // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
+        if (n >= EtcMin) {
+            for (int i = 0; i < count; ++i) {
+                TFound child;
+                if (Probe(list[i].P, list[i].O, B::Hash(list[i].P, list[i].O), child) &&
+                    -child.Upper >= beta) {
+                    Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
+                    return -child.Upper;
+                }
+            }
+        }
+
+        // The table's move first: at a cut it saves ordering the others.
+        int first = 0;
+        if (found.Move != NoMove)
+            for (int i = 0; i < count; ++i)
+                if (list[i].Square == found.Move) {
+                    std::swap(list[0], list[i]);
+                    first = 1;
+                    break;
+                }
+        int best = -Infinity, bestMove = NoMove;
+        for (int i = 0; i < count; ++i) {
+            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n);
+            if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
+                S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+                SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
+                if (S.Aborted) return 0;
+                break;
+            }
+            int v;
+            if (i == 0) {
+                v = Child(list[i], alpha, beta, n);
+            } else {
+                v = Child(list[i], alpha, alpha + 1, n);
+                if (!S.Aborted && v > alpha && v < beta) v = Child(list[i], alpha, beta, n);
+            }
+            if (S.Aborted) return 0;
+            if (v > best) {
+                best = v;
+                bestMove = list[i].Square;
+                if (v > alpha) {
+                    if (v >= beta) break;
+                    alpha = v;
+                }
+            }
+        }
+        const int lower = best > alphaIn ? best : -Infinity;
+        const int upper = best < beta ? best : Infinity;
+        Store(p, o, hash, lower, upper, bestMove, n, S.Nodes - nodesIn);
+        return best;
+    }
+};
+
+} // namespace
+} // namespace exact::detail

@@ -1,0 +1,355 @@
+#include "analysis/formreview.h"
+#include "analysis/gameanalysis.h"
+#include "app/formboard.h"
+#include "engine/boardstring.h"
+#include "engine/gameboard.h"
+#include "platform/canvas.h"
+#include "platform/clipboard.h"
+#include "platform/imagewidget.h"
+#include "tests/analysis/analysis_fixtures.h"
+#include "tests/support/mainwindowtest.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mark = TGameBoard::TSquareMark;
+
+// The first 12-empty position of the shared endgame file, black to move, with every move's score
+// as the file has it. The file counts by the program's own rule; for this position the standard
+// rule gives the same scores (no line ends with empty squares left that would change a score).
+const std::string Suite03 = "---XXXO---OXXO---OOXOX-XOOXOOOOOOXOOXXOOOOXXOOOOOXXXXOXO--OOOOOX";
+const std::map<std::string, std::string> Suite03Scores = {
+    {"b1", "+2"}, {"c1", "+2"}, {"h1", "+2"}, {"b8", "+2"}, {"a2", "0"},
+    {"a3", "-4"}, {"g3", "-4"}, {"g2", "-6"}, {"b2", "-10"}};
+constexpr int32_t BestTile = 0x99FFFF;
+constexpr int32_t GuideRed = 0x0000FF;
+
+// Given a main window whose analysis uses two threads and a small table, the tests turn the
+// analysis on, put positions on the board, let the window's thread run, and read the marks, the
+// board image, the status line and the review window.
+class AnalysisWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        WriteIni("[Option]\r\nAnalysisThreads=2\r\n");
+    }
+    void WriteIni(const QByteArray& text)
+    {
+        QFile file(dir.filePath("velmora.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray Ini() const
+    {
+        QFile file(dir.filePath("velmora.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    TGameBoard& E() { return f->GetEngine(); }
+    void TurnOn()
+    {
+        if (!f->MnuAnalysis->isChecked()) f->MnuAnalysis->trigger();
+        ASSERT_TRUE(f->AnalysisOn());
+    }
+    template <class Pred> static bool RunUntil(Pred pred, int timeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!pred()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    bool ShownComplete() const
+    {
+        const auto* a = f->GetAnalysis();
+        return a && a->Shown() && a->Shown()->Complete;
+    }
+    void LoadFixtureGame()
+    {
+        E().NewGame(0, 0);
+        ASSERT_TRUE(fixtures::PlayTranscript(E(), fixtures::Game2022));
+        f->RebuildView();
+        f->Redraw();
+    }
+    std::map<std::string, std::string> MarkTexts() const
+    {
+        std::map<std::string, std::string> texts;
+        for (const Mark& m : f->AnalysisMarks())
+            texts[std::string{char('a' + m.Square % 8), char('1' + m.Square / 8)}] = m.Text;
+        return texts;
+    }
+    std::vector<int> BestSquares() const
+    {
+        std::vector<int> best;
+        for (const Mark& m : f->AnalysisMarks())
+            if (m.Best) best.push_back(m.Square);
+        return best;
+    }
+    // A pixel of a square's cell: (dx, dy) from its top-left corner inside the grid.
+    int32_t CellPixel(const char* label, int dx, int dy) const
+    {
+        const int s = fixtures::Sq(label);
+        return f->ImageGameBoard->Canvas.Pixel(28 + (s % 8) * 28 + dx, 28 + (s / 8) * 28 + dy);
+    }
+    bool CellHas(const char* label, int32_t colour) const
+    {
+        for (int y = 1; y < 28; ++y)
+            for (int x = 1; x < 28; ++x)
+                if (CellPixel(label, x, y) == colour) return true;
+        return false;
+    }
+};
+
+TEST_F(AnalysisWindowTest, TheToggleAndItsSettings)
+{
+    ASSERT_NE(f->MnuAnalysis, nullptr);
+    EXPECT_EQ(f->MnuAnalysis->objectName(), "MnuAnalysis");
+    EXPECT_EQ(f->MnuAnalysis->text(), QStringLiteral("解析(&A)"));
+    EXPECT_TRUE(f->MnuAnalysis->isCheckable());
+    EXPECT_FALSE(f->MnuAnalysis->isChecked()); // off on a first start
+    EXPECT_EQ(f->MnuAnalysis->shortcut(), QKeySequence("Ctrl+K"));
+    EXPECT_EQ(f->MnuReview->text(), QStringLiteral("終盤解析(&R)"));
+    auto* show = f->findChild<QMenu*>("MnuShow");
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->actions().contains(f->MnuAnalysis));
+    EXPECT_TRUE(show->actions().contains(f->MnuReview));
+    EXPECT_EQ(f->GetAnalysisEmpties(), 22);
+    EXPECT_EQ(f->GetAnalysis(), nullptr); // no solver until it is asked for
+
+    TurnOn();
+    f->SetAnalysisEmpties(17);
+    f->SaveAtClose();
+    EXPECT_TRUE(Ini().contains("Analysis=1\r\n"));
+    EXPECT_TRUE(Ini().contains("AnalysisEmpties=17\r\n"));
+
+    form.reset();
+    form = std::make_unique<TFormBoard>();
+    f = form.get();
+    EXPECT_TRUE(f->MnuAnalysis->isChecked());
+    EXPECT_EQ(f->GetAnalysisEmpties(), 17);
+}
+
+TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
+{
+    SetClipboardText(Suite03 + " X;");
+    f->Mnu_Paste->trigger();
+    ASSERT_EQ(E().GetSetup(), -1);
+    const QImage plain = f->ImageGameBoard->Canvas.GetImage().copy();
+    ASSERT_TRUE(CellHas("b1", GuideRed)); // the guide marks the move
+
+    TurnOn();
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    EXPECT_EQ(MarkTexts(), Suite03Scores);
+    const std::vector<int> best = {fixtures::Sq("b1"), fixtures::Sq("c1"), fixtures::Sq("h1"),
+                                   fixtures::Sq("b8")};
+    EXPECT_EQ(BestSquares(), best);
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("最善 +2（B1 C1 H1 B8）"));
+    EXPECT_TRUE(f->LabelAnalysis->isVisibleTo(f));
+
+    // On the board: the best squares on their pale tile, the others on the board's colour, the
+    // scores in place of the guide marks, the rest of the board as before.
+    for (const char* label : {"b1", "c1", "h1", "b8"}) {
+        EXPECT_EQ(CellPixel(label, 4, 4), BestTile) << label;
+        EXPECT_FALSE(CellHas(label, GuideRed)) << label;
+    }
+    for (const char* label : {"a2", "a3", "g3", "g2", "b2"}) {
+        EXPECT_EQ(CellPixel(label, 4, 4), E().GetBoardColor()) << label;
+        EXPECT_FALSE(CellHas(label, GuideRed)) << label;
+        EXPECT_TRUE(CellHas(label, 0xFFFFFF)) << label; // the score's text
+    }
+    const QImage marked = f->ImageGameBoard->Canvas.GetImage();
+    for (const char* label : {"a1", "d4", "h8"}) { // an empty square without a move, and discs
+        const int s = fixtures::Sq(label);
+        const QRect cell(28 + (s % 8) * 28, 28 + (s / 8) * 28, 28, 28);
+        EXPECT_EQ(marked.copy(cell), plain.copy(cell)) << label;
+    }
+    // Two scores of the same text look the same; different texts differ.
+    auto cellImage = [&](const char* label) {
+        const int s = fixtures::Sq(label);
+        return marked.copy(28 + (s % 8) * 28 + 1, 28 + (s / 8) * 28 + 1, 27, 27);
+    };
+    EXPECT_EQ(cellImage("a3"), cellImage("g3"));
+    EXPECT_NE(cellImage("a3"), cellImage("g2"));
+
+    // Off again: the board exactly as it was drawn without the analysis.
+    f->MnuAnalysis->trigger();
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    EXPECT_EQ(f->ImageGameBoard->Canvas.GetImage(), plain);
+    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
+}
+
+// Stepping while the worker searches: at every moment the board shows only scores of the position
+// on show, and the position finally shown gets all of its own.
+TEST_F(AnalysisWindowTest, SteppingCancelsAndStaleScoresAreNeverShown)
+{
+    LoadFixtureGame();
+    f->GoToPosition(48);
+    std::map<int, std::map<int, int>> reference;
+    for (int n = 42; n <= 49; ++n)
+        reference[n] = fixtures::ReferenceScores(analysis::PositionAt(E(), n));
+    auto check = [&] {
+        const int n = E().GetCurrent();
+        for (const Mark& m : f->AnalysisMarks()) {
+            ASSERT_TRUE(reference[n].count(m.Square)) << n << " " << m.Square;
+            EXPECT_EQ(analysis::ScoreText(reference[n][m.Square]), m.Text) << n;
+        }
+    };
+    TurnOn();
+    for (int i = 0; i < 6; ++i) {
+        f->ActGoBack->trigger();
+        check();
+        for (int k = 0; k < i; ++k) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            check();
+        }
+    }
+    f->ActGoForward->trigger();
+    ASSERT_EQ(E().GetCurrent(), 43);
+    ASSERT_TRUE(RunUntil([&] {
+        check();
+        return ShownComplete();
+    }));
+    EXPECT_EQ(f->AnalysisMarks().size(), reference[43].size());
+
+    // Back to a position solved on the way: its scores are there at once.
+    f->ActGoForward->trigger();
+    f->ActGoBack->trigger();
+    EXPECT_EQ(f->AnalysisMarks().size(), reference[43].size());
+}
+
+// A search far too long to finish while the test runs: the window draws, steps and repaints all
+// the while, a timer keeps firing, and turning the analysis off stops the worker at once.
+TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
+{
+    f->SetAnalysisEmpties(30);
+    LoadFixtureGame();
+    f->GoToPosition(34); // 26 empties
+    TurnOn();
+    ASSERT_NE(f->GetAnalysis(), nullptr);
+    EXPECT_TRUE(f->GetAnalysis()->Busy());
+    EXPECT_TRUE(f->LabelAnalysis->text().startsWith(QStringLiteral("解析中")));
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    for (int i = 0; i < 5; ++i) {
+        f->Redraw();
+        f->ImageGameBoard->repaint();
+        i % 2 ? f->ActGoBack->trigger() : f->ActGoForward->trigger();
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(f->GetAnalysis()->Busy()) << i; // still searching: nothing waited for it
+    }
+    EXPECT_GE(ticks, 5);
+    EXPECT_FALSE(ShownComplete());
+
+    f->MnuAnalysis->trigger();
+    EXPECT_TRUE(RunUntil([&] { return !f->GetAnalysis()->Busy(); }, 10000));
+    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
+}
+
+TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
+{
+    TurnOn();
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き22以下の局面から"));
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    f->StartNewGame(1, 0);
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析はスタンダード盤のみ"));
+
+    // The end of the fixture game.
+    LoadFixtureGame();
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("終局"));
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+
+    // Edit mode shows the edit board alone.
+    f->ActGoBack->trigger();
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    EXPECT_FALSE(f->AnalysisMarks().empty());
+    f->Mnu_EditBoard->trigger();
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
+    f->BtnEditCancel->click();
+    EXPECT_FALSE(f->AnalysisMarks().empty());
+}
+
+TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
+{
+    f->SetAnalysisEmpties(12);
+    LoadFixtureGame();
+    f->MnuReview->trigger();
+    TFormReview* review = f->findChild<TFormReview*>("FormReview");
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(review->isVisible());
+    EXPECT_EQ(review->windowTitle(), QStringLiteral("終盤解析"));
+    QStringList titles;
+    for (int c = 0; c < review->ListReview->columnCount(); ++c)
+        titles << review->ListReview->headerItem()->text(c);
+    EXPECT_EQ(titles, (QStringList{"手数", "色", "着手", "評価", "最善手", "最善", "損失"}));
+
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }));
+    ASSERT_EQ(review->ListReview->topLevelItemCount(), 12);
+    EXPECT_EQ(review->LabelReview->text(), QStringLiteral("49手目（空き12）から最後の手まで"));
+    auto rowTexts = [&](int row) {
+        QStringList texts;
+        const QTreeWidgetItem* item = review->ListReview->topLevelItem(row);
+        for (int c = 0; c < review->ListReview->columnCount(); ++c) texts << item->text(c);
+        return texts;
+    };
+    EXPECT_EQ(rowTexts(0), (QStringList{"49", "黒", "F8", "-16", "F8", "-16", "0"}));
+    EXPECT_EQ(rowTexts(1), (QStringList{"50", "白", "b8", "+16", "b8 h8", "+16", "0"}));
+    EXPECT_EQ(review->ProgressReview->value(), 12);
+    EXPECT_EQ(review->ProgressReview->maximum(), 12);
+    EXPECT_FALSE(review->BtnReviewCancel->isEnabled());
+    const analysis::TReviewTotals totals = analysis::SumReview(review->Rows());
+    EXPECT_EQ(review->LabelReviewTotal->text(),
+              QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
+
+    // A click on a row shows its position, with its line in the move list.
+    QTreeWidgetItem* item = review->ListReview->topLevelItem(3);
+    const QRect rect = review->ListReview->visualItemRect(item);
+    QTest::mouseClick(review->ListReview->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(E().GetCurrent(), 51);
+    EXPECT_EQ(f->LinePosition(f->ListMoves->currentRow()), 51);
+
+    // A longer review runs until cancelled; the button then offers to resume.
+    f->SetAnalysisEmpties(26);
+    EXPECT_TRUE(review->Running());
+    EXPECT_EQ(review->BtnReviewCancel->text(), QStringLiteral("中止"));
+    review->BtnReviewCancel->click();
+    EXPECT_FALSE(review->Running());
+    EXPECT_EQ(review->BtnReviewCancel->text(), QStringLiteral("再開"));
+    EXPECT_TRUE(RunUntil([&] { return !f->GetAnalysis()->Busy(); }, 10000));
+
+    // A new game starts the review again for it: nothing to review there.
+    f->StartNewGame(0, 0);
+    EXPECT_EQ(review->ListReview->topLevelItemCount(), 0);
+    EXPECT_FALSE(review->Running());
+}
+
+} // namespace
