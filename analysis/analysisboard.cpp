@@ -5,25 +5,6 @@
 
 namespace analysis {
 
-namespace {
-
-constexpr int Side8 = 8;
-
-exact::TPosition8 Position8(const TBoardPosition& position)
-{
-    exact::TPosition8 p;
-    for (int s = 0; s < Side8 * Side8; ++s) {
-        const int32_t cell = position.Cells[s];
-        if (cell == position.Side)
-            p.Mover |= uint64_t{1} << s;
-        else if (cell == 3 - position.Side)
-            p.Opponent |= uint64_t{1} << s;
-    }
-    return p;
-}
-
-} // namespace
-
 TBoardPosition PositionAt(const TGameBoard& engine, int n)
 {
     const TBoardText text = BoardTextAt(engine, n);
@@ -36,7 +17,7 @@ TBoardPosition PositionAt(const TGameBoard& engine, int n)
 
 bool Solvable(int variant)
 {
-    return variant == 0;
+    return variant >= 0 && variant <= 2;
 }
 
 int EmptiesOf(const TBoardPosition& position)
@@ -60,8 +41,15 @@ exact::TSolveResult SolveAllMoves(exact::TExactSolver& solver, const TBoardPosit
                                   exact::TCountRule rule,
                                   const std::function<void(const exact::TMoveScore&)>& onMove)
 {
-    // The 8 x 8 solver numbers its squares y * 8 + x, as the Standard board does.
-    return solver.SolveAll(Position8(position), rule, onMove);
+    // The solvers number their squares y * 8 + x and y * 10 + x, as the boards do.
+    if (position.Variant != 0) {
+        const exact::TBoard10 board =
+            position.Variant == 2 ? exact::TBoard10::Octo : exact::TBoard10::Perfect;
+        return solver.SolveAll(
+            exact::PositionFromCells(board, position.Cells.data(), position.Side), rule, onMove);
+    }
+    return solver.SolveAll(exact::PositionFromCells(position.Cells.data(), position.Side), rule,
+                           onMove);
 }
 
 std::string ScoreText(int score)

@@ -69,6 +69,14 @@ void TFormBoard::SetAnalysisEmpties(int empties)
     Redraw(); // an open review starts again for the new limit
 }
 
+void TFormBoard::SetAnalysisEmpties10(int empties)
+{
+    empties = std::clamp(empties, settings::AnalysisEmpties10.Min, settings::AnalysisEmpties10.Max);
+    if (empties == AnalysisEmpties10) return;
+    AnalysisEmpties10 = empties;
+    Redraw(); // an open review starts again for the new limit
+}
+
 void TFormBoard::RefreshAnalysis()
 {
     const QRect board = ImageGameBoard->geometry();
@@ -81,8 +89,8 @@ void TFormBoard::RefreshAnalysis()
         return;
     }
     const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
-    const bool wanted =
-        analysis::Solvable(position.Variant) && analysis::EmptiesOf(position) <= AnalysisEmpties;
+    const bool wanted = analysis::Solvable(position.Variant) &&
+                        analysis::EmptiesOf(position) <= AnalysisEmptiesOf(position.Variant);
     if (wanted)
         UseAnalysis().Show(position);
     else if (Analysis)
@@ -97,8 +105,9 @@ void TFormBoard::ShowAnalysisStatus()
     const analysis::TPositionScores* scores = Analysis ? Analysis->Shown() : nullptr;
     if (!analysis::Solvable(position.Variant)) {
         text = QStringLiteral("解析はスタンダード盤のみ");
-    } else if (analysis::EmptiesOf(position) > AnalysisEmpties) {
-        text = QStringLiteral("解析は空き%1以下の局面から").arg(AnalysisEmpties);
+    } else if (const int limit = AnalysisEmptiesOf(position.Variant);
+               analysis::EmptiesOf(position) > limit) {
+        text = QStringLiteral("解析は空き%1以下の局面から").arg(limit);
     } else if (!scores) {
         text.clear();
     } else if (!scores->Complete) {

@@ -98,7 +98,7 @@ std::string TFormReview::RecordOnBoard() const
 {
     const TGameBoard& engine = Board->GetEngine();
     return analysis::KeyOf(analysis::PositionAt(engine, 0)) + engine.GetMoveString() + "/" +
-           std::to_string(Board->GetAnalysisEmpties());
+           std::to_string(Board->AnalysisEmptiesOf(engine.GetVariant()));
 }
 
 void TFormReview::StartReview()
@@ -108,7 +108,8 @@ void TFormReview::StartReview()
     ListReview->clear();
     RowsShown.clear();
     const TGameBoard& engine = Board->GetEngine();
-    const auto positions = analysis::ReviewPositions(engine, Board->GetAnalysisEmpties());
+    const auto positions =
+        analysis::ReviewPositions(engine, Board->AnalysisEmptiesOf(engine.GetVariant()));
     if (!positions.empty())
         Board->UseAnalysis().Review(positions);
     else if (Board->GetAnalysis())
@@ -147,7 +148,7 @@ bool TFormReview::Running() const
 void TFormReview::Refresh()
 {
     const TGameBoard& engine = Board->GetEngine();
-    const int limit = Board->GetAnalysisEmpties();
+    const int limit = Board->AnalysisEmptiesOf(engine.GetVariant());
     const analysis::TGameAnalysis* known = Board->GetAnalysis();
     const auto rows = analysis::BuildReviewRows(engine, limit, [known](const std::string& key) {
         return known ? known->Known(key) : nullptr;

@@ -610,6 +610,7 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     AppletData = ReadAppletData(ini);
     MnuAnalysis->setChecked(settings::Analysis.Read(ini));
     AnalysisEmpties = settings::AnalysisEmpties.Read(ini);
+    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(ini);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -780,7 +781,7 @@ void TFormBoard::UpdateActions()
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
-    Mnu_CopyBoard->setEnabled(normal && Engine->GetVariant() == 0);
+    Mnu_CopyBoard->setEnabled(normal);
     // Problem play keeps its answers to itself.
     MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
     MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);

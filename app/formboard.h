@@ -94,7 +94,7 @@ public:
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
-    // The position shown as one board line (Standard board only).
+    // The position shown as one board line.
     void Mnu_CopyBoardClick();
 
     // Export.
@@ -140,6 +140,14 @@ public:
     bool AnalysisOn() const;
     int GetAnalysisEmpties() const { return AnalysisEmpties; }
     void SetAnalysisEmpties(int empties);
+    // The limit of the Perfect and Octo boards.
+    int GetAnalysisEmpties10() const { return AnalysisEmpties10; }
+    void SetAnalysisEmpties10(int empties);
+    // The limit that holds on a board.
+    int AnalysisEmptiesOf(int variant) const
+    {
+        return variant == 0 ? AnalysisEmpties : AnalysisEmpties10;
+    }
     // The marks drawn on the board now.
     std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
     // The analysis of the game, made on first use; nullptr before.
@@ -163,6 +171,7 @@ private:
     std::unique_ptr<analysis::TGameAnalysis> Analysis;
     TFormReview* FormReview = nullptr;
     int AnalysisEmpties = settings::AnalysisEmpties.Default;
+    int AnalysisEmpties10 = settings::AnalysisEmpties10.Default;
 
     // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnswerSteps();

@@ -44,12 +44,7 @@ const std::vector<TPosition>& Positions()
 
 exact::TPosition8 PositionOf(const TPosition& p)
 {
-    exact::TPosition8 pos;
-    for (int s = 0; s < 64; ++s) {
-        if (p.Cells[s] == p.Colour) pos.Mover |= uint64_t{1} << s;
-        if (p.Cells[s] == 3 - p.Colour) pos.Opponent |= uint64_t{1} << s;
-    }
-    return pos;
+    return exact::PositionFromCells(p.Cells.data(), p.Colour);
 }
 
 std::vector<const TPosition*> PositionsWith(int empties)
@@ -153,7 +148,8 @@ void BM_ExactBeside(benchmark::State& state)
                              p->BestScore);
             const TClock::time_point start = TClock::now();
             const int cell = endgame::Search(p->Cells.data(), p->Colour != 1);
-            spec.push_back(std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            spec.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
             const auto it = p->MoveScores.find(cell < 0 ? -1 : endgame::SquareOfCell(cell));
             specWrong += it == p->MoveScores.end() || it->second != p->BestScore;
         }
@@ -167,105 +163,36 @@ void BM_ExactBeside(benchmark::State& state)
 }
 BENCHMARK(BM_ExactBeside)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-constexpr int dx[] = {1, 1, 0, -1, -1, -1, 0, 1};
-constexpr int dy[] = {0, 1, 1, 1, 0, -1, -1, -1};
-
-void BM_FindBestMove(benchmark::State& state)
-{
-    endgame::SetDiagnosticOutput(nullptr);
-    const auto positions = PositionsWith(static_cast<int>(state.range(0)));
-    std::vector<double> millis;
-    int wrong = 0, tree = 0;
-    for (auto _ : state) {
-        for (const TPosition* p : positions) {
-            endgame::ClearSolverTable();
-            TGameBoard b;
-            b.LoadBoard(0, p->Cells.data(), p->Colour);
-            const TClock::time_point start = TClock::now();
-            const int move = b.FindBestMove();
-            millis.push_back(
-                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
-            const auto it = p->MoveScores.find(move);
-            wrong += it == p->MoveScores.end() || it->second != p->BestScore;
-            tree += endgame::LastSearchCounts().XNodes > 0;
-        }
-    }
-    state.counters["positions"] = static_cast<double>(positions.size());
-    state.counters["med_ms"] = Median(millis);
-    state.counters["max_ms"] = Largest(millis);
-    state.counters["tree_runs"] = tree;
-    state.counters["wrong"] = wrong;
-}
-BENCHMARK(BM_FindBestMove)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 // Seeded play down to the given empties: mostly the move that leaves the opponent the fewest
 // replies, sometimes a random one, so that the positions look like play rather than noise.
 std::vector<exact::TPosition8> PlayedPositions(int empties, int count)
 {
     std::mt19937 rng(24);
     std::vector<exact::TPosition8> out;
-    auto moves = [](uint64_t p, uint64_t o) {
-        uint64_t m = 0;
-        for (int sq = 0; sq < 64; ++sq) {
-            if (((p | o) >> sq & 1) != 0) continue;
-            for (int d = 0; d < 8; ++d) {
-                int x = sq % 8 + dx[d], y = sq / 8 + dy[d], run = 0;
-                while (x >= 0 && x < 8 && y >= 0 && y < 8 && (o >> (y * 8 + x) & 1)) {
-                    x += dx[d];
-                    y += dy[d];
-                    ++run;
-                }
-                if (run && x >= 0 && x < 8 && y >= 0 && y < 8 && (p >> (y * 8 + x) & 1))
-                    m |= uint64_t{1} << sq;
-            }
-        }
-        return m;
-    };
-    auto play = [](uint64_t& p, uint64_t& o, int sq) {
-        uint64_t flips = 0;
-        for (int d = 0; d < 8; ++d) {
-            int x = sq % 8 + dx[d], y = sq / 8 + dy[d];
-            uint64_t run = 0;
-            while (x >= 0 && x < 8 && y >= 0 && y < 8 && (o >> (y * 8 + x) & 1)) {
-                run |= uint64_t{1} << (y * 8 + x);
-                x += dx[d];
-                y += dy[d];
-            }
-            if (x >= 0 && x < 8 && y >= 0 && y < 8 && (p >> (y * 8 + x) & 1)) flips |= run;
-        }
-        p |= flips | uint64_t{1} << sq;
-        o &= ~flips;
-    };
     while (static_cast<int>(out.size()) < count) {
-        uint64_t p = 0x0000000810000000, o = 0x0000001008000000;
-        bool over = false;
-        while (64 - __builtin_popcountll(p | o) > empties) {
-            uint64_t m = moves(p, o);
-            if (!m) {
-                if (!moves(o, p)) {
-                    over = true;
-                    break;
+        TGameBoard b;
+        b.NewGame(0, 0);
+        while (!b.IsGameOver() && b.GetStartEmpties() - b.GetCurrent() > empties) {
+            const int me = b.SideToMove();
+            std::vector<int> moves;
+            for (int s = 0; s < 64; ++s)
+                if (b.CanPlay(s % 8, s / 8, me)) moves.push_back(s);
+            int chosen = moves[rng() % moves.size()];
+            if (rng() % 5 != 0) {
+                int fewest = 1 << 30;
+                for (const int s : moves) {
+                    b.PlayMove(s % 8, s / 8, me); // tried, then taken back
+                    const int replies = b.LegalMoveCount(3 - me) * 8 + int(rng() % 8);
+                    b.GoBack();
+                    if (replies < fewest) fewest = replies, chosen = s;
                 }
-                std::swap(p, o);
-                continue;
             }
-            int chosen = -1, fewest = 99;
-            for (uint64_t c = m; c; c &= c - 1) {
-                const int sq = __builtin_ctzll(c);
-                uint64_t np = p, no = o;
-                play(np, no, sq);
-                const int replies = __builtin_popcountll(moves(no, np)) * 8 + int(rng() % 8);
-                if (replies < fewest) fewest = replies, chosen = sq;
-            }
-            if (rng() % 5 == 0) {
-                int k = static_cast<int>(rng() % __builtin_popcountll(m));
-                while (k--) m &= m - 1;
-                chosen = __builtin_ctzll(m);
-            }
-            play(p, o, chosen);
-            std::swap(p, o);
+            b.PlayMove(chosen % 8, chosen / 8, me);
         }
-        if (!over && moves(p, o)) out.push_back({p, o});
+        if (b.IsGameOver()) continue;
+        int32_t cells[64];
+        for (int s = 0; s < 64; ++s) cells[s] = b.CellAt(b.GetCurrent(), s % 8, s / 8);
+        out.push_back(exact::PositionFromCells(cells, b.SideToMove()));
     }
     return out;
 }

@@ -527,12 +527,7 @@ int FindBest(const int32_t* squares, bool swapColours)
     solver.ClearStopRequest();
     Instance.PrintBoard(squares);
 
-    exact::TPosition8 position;
-    const int32_t mover = swapColours ? 2 : 1;
-    for (int sq = 0; sq < SquareCount; ++sq) {
-        if (squares[sq] == mover) position.Mover |= Bit(sq);
-        else if (squares[sq] == 3 - mover) position.Opponent |= Bit(sq);
-    }
+    const exact::TPosition8 position = exact::PositionFromCells(squares, swapColours ? 2 : 1);
     const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone, 2);
     if (!r.Complete) {
         Instance.Counts = TSearchCounts{};

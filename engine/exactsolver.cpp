@@ -1,5 +1,6 @@
 #include "engine/exactsolver.h"
 
+#include "engine/board10.h"
 #include "engine/endgame_solver.h"
 #include "engine/exactsolver_board8.h"
 #include "engine/exactsolver_core.h"
@@ -9,9 +10,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <type_traits>
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others wait
 // in a pool made with the solver. Every search below the root is a job (a position and a window)
@@ -19,52 +21,102 @@
 // down; the first to finish gives the job's value, which is exact within the window, so the
 // answer does not depend on which thread that was. Among equally good moves the lowest square
 // (a1 = 0, ..., h8 = 63) is the best move, whatever the order of the search.
+//
+// The root is written once for every board type; the search entry of the board a search belongs
+// to takes its position in 128 bits, wide enough for the 10 x 10 boards.
 namespace exact {
 
 using detail::TBoard8;
+using detail::TBoardOcto;
+using detail::TBoardPerfect;
 using detail::TEntry;
 using detail::TSearchEntry;
 using detail::TThreadState;
+using detail::TWideBits;
+using detail::TWideSearchEntry;
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-constexpr int MaxScore = 64;
 
-int FinalScore(uint64_t p, uint64_t o, TCountRule rule)
+template <class B> int FinalScore(typename B::TBits p, typename B::TBits o, TCountRule rule)
 {
-    const int diff = TBoard8::Count(p) - TBoard8::Count(o);
-    const int empties = 64 - TBoard8::Count(p | o);
+    const int diff = B::Count(p) - B::Count(o);
+    const int empties = B::Total - B::Count(p | o);
     if (rule == TCountRule::EmptyNone || diff == 0) return diff;
     return diff > 0 ? diff + empties : diff - empties;
 }
 
-struct TRootMove {
+template <class TBits> struct TRootMove {
     int Square;
-    uint64_t P, O; // the position after it, from the opponent's side
+    TBits P, O; // the position after it, from the opponent's side
     int Key;
 };
 
 // The legal moves, the ones leaving the opponent fewest replies first.
-int RootMoves(uint64_t p, uint64_t o, TRootMove* out)
+template <class B>
+int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* out)
 {
+    using TBits = typename B::TBits;
     int n = 0;
-    for (uint64_t m = TBoard8::Moves(p, o); m; m &= m - 1) {
-        const int sq = TBoard8::First(m);
-        const uint64_t f = TBoard8::Flips(sq, p, o);
-        const uint64_t np = o ^ f, no = p ^ f ^ TBoard8::Bit(sq);
-        const uint64_t reply = TBoard8::Moves(np, no);
-        out[n++] = TRootMove{sq, np, no,
-                             -(TBoard8::Count(reply) + TBoard8::Count(reply & TBoard8::Corners))};
+    for (TBits m = B::Moves(p, o); m; m = B::WithoutFirst(m)) {
+        const int sq = B::First(m);
+        const TBits f = B::Flips(sq, p, o);
+        const TBits np = o ^ f, no = p ^ f ^ B::Bit(sq);
+        const TBits reply = B::Moves(np, no);
+        out[n++] = TRootMove<TBits>{sq, np, no, -(B::Count(reply) + B::Count(reply & B::Corners))};
     }
     // Insertion, stable (std::stable_sort may allocate).
     for (int i = 1; i < n; ++i) {
-        const TRootMove m = out[i];
+        const TRootMove<TBits> m = out[i];
         int j = i;
         for (; j > 0 && out[j - 1].Key < m.Key; --j) out[j] = out[j - 1];
         out[j] = m;
     }
     return n;
+}
+
+// The 8 x 8 builds behind the jobs' entry, which carries every board's position.
+int Board8Plain(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
+{
+    return detail::PlainSearch(state, static_cast<uint64_t>(p), static_cast<uint64_t>(o), alpha,
+                               beta);
+}
+
+int Board8Bmi2(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
+{
+    return detail::Bmi2Search(state, static_cast<uint64_t>(p), static_cast<uint64_t>(o), alpha,
+                              beta);
+}
+
+// The search entry of a board: the BMI2 build where the endgame search takes it too.
+template <class B> TWideSearchEntry EntryFor()
+{
+    const bool bmi2 = endgame::solver::UsesBmi2Build();
+    if constexpr (std::is_same_v<B, TBoard8>)
+        return bmi2 && detail::Bmi2Search ? &Board8Bmi2 : &Board8Plain;
+    else if constexpr (B::Octo)
+        return bmi2 && detail::Bmi2SearchOcto ? detail::Bmi2SearchOcto : &detail::PlainSearchOcto;
+    else
+        return bmi2 && detail::Bmi2SearchPerfect ? detail::Bmi2SearchPerfect
+                                                 : &detail::PlainSearchPerfect;
+}
+
+// A board's square as the caller numbers it.
+template <class B> int CallerSquare(int sq)
+{
+    if constexpr (std::is_same_v<B, TBoard8>)
+        return sq;
+    else
+        return exact::board10::SquareOfBit(sq);
+}
+
+template <class B> typename B::TBits BitsOf(const TSquares10& squares)
+{
+    typename B::TBits b = 0;
+    for (int sq = 0; sq < exact::board10::SquareCount; ++sq)
+        if (squares.Has(sq)) b |= B::Bit(exact::board10::BitOfSquare(sq));
+    return b & B::Playable;
 }
 
 } // namespace
@@ -73,17 +125,23 @@ struct TExactSolver::TImpl {
     TImpl(std::size_t tableMegabytes, int threads);
     ~TImpl();
 
-    void Begin(TCountRule rule);
+    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
     // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
-    bool Run(uint64_t p, uint64_t o, int alpha, int beta, int& value);
+    bool Run(TWideBits p, TWideBits o, int alpha, int beta, int& value);
     // The exact value by null-window searches that close in from guess.
-    bool Exact(uint64_t p, uint64_t o, int guess, int& value);
+    bool Exact(TWideBits p, TWideBits o, int guess, int& value);
     // Whether the value is at least bound.
-    bool AtLeast(uint64_t p, uint64_t o, int bound, bool& yes);
+    bool AtLeast(TWideBits p, TWideBits o, int bound, bool& yes);
+    template <class B>
+    TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule, int most);
+    template <class B>
+    TSolveResult SolveAll(typename B::TBits p, typename B::TBits o, TCountRule rule,
+                          const std::function<void(const TMoveScore&)>& onMove);
     void Helper(int id);
-    void Engage(uint64_t p, uint64_t o);
+    // empties: the root's; the board's searches split above splitMin empties.
+    void Engage(int empties, int splitMin);
     void Release();
     bool Engaged = false;
     uint64_t NodesSoFar() const;
@@ -108,7 +166,8 @@ struct TExactSolver::TImpl {
     uint64_t JobSerial = 0;
     bool Quit = false;
     int Busy = 0;
-    TSearchEntry Entry = nullptr;
+    TWideSearchEntry Entry = nullptr;
+    int MaxScore = 64; // the board's squares: no score lies beyond
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -169,22 +228,7 @@ void TExactSolver::TImpl::Helper(int id)
         Splits.IdleHelpers.fetch_add(1);
         unsigned spins = 0;
         while (JobRunning.load(std::memory_order_acquire) != 0) {
-            detail::TSplit* split = nullptr;
-            if (Splits.Available.load(std::memory_order_acquire) > 0) {
-                while (Splits.Lock.exchange(1, std::memory_order_acquire) != 0) {
-                }
-                int most = -1;
-                for (int i = 0; i < Splits.OpenCount; ++i) {
-                    detail::TSplit* c = Splits.Open[i];
-                    if (c->Next.load(std::memory_order_relaxed) < c->Count &&
-                        c->Cut.load(std::memory_order_relaxed) == 0 && c->Empties > most) {
-                        most = c->Empties;
-                        split = c;
-                    }
-                }
-                if (split) split->Working.fetch_add(1, std::memory_order_acq_rel);
-                Splits.Lock.store(0, std::memory_order_release);
-            }
+            detail::TSplit* split = detail::TakeSplit(Splits);
             if (!split) {
                 // Splits come and go in microseconds; give the core away only now and then.
                 if (++spins % 256 == 0) std::this_thread::yield();
@@ -206,9 +250,9 @@ void TExactSolver::TImpl::Helper(int id)
 
 // The helpers wait for splits from here to Release; only positions with enough empties make
 // any, so smaller ones leave the helpers asleep.
-void TExactSolver::TImpl::Engage(uint64_t p, uint64_t o)
+void TExactSolver::TImpl::Engage(int empties, int splitMin)
 {
-    if (ThreadCount == 1 || 64 - TBoard8::Count(p | o) <= detail::SplitMin8) return;
+    if (ThreadCount == 1 || empties <= splitMin) return;
     {
         std::lock_guard lock(Mutex);
         Busy = ThreadCount - 1;
@@ -228,7 +272,7 @@ void TExactSolver::TImpl::Release()
     Idle.wait(lock, [&] { return Busy == 0; });
 }
 
-bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& value)
+bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int& value)
 {
     if (Stop.load() != 0) return false;
     TThreadState& s = *States[0];
@@ -240,24 +284,32 @@ bool TExactSolver::TImpl::Run(uint64_t p, uint64_t o, int alpha, int beta, int& 
     return true;
 }
 
-bool TExactSolver::TImpl::Exact(uint64_t p, uint64_t o, int guess, int& value)
+bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
 {
-    int lower = -MaxScore, upper = MaxScore, g = std::clamp(guess, -MaxScore, MaxScore);
+    // Null-window tests "at least b" close the range [lower, upper] in on the value. Scores are
+    // nearly always even (always under the standard rule), so the tests ask for even bounds
+    // while they can.
+    int lower = -MaxScore, upper = MaxScore;
+    int b = std::clamp(guess, lower + 1, upper);
     while (lower < upper) {
-        const int beta = std::max(g, lower + 1);
         int v = 0;
-        if (!Run(p, o, beta - 1, beta, v)) return false;
-        if (v >= beta)
-            lower = v;
+        if (!Run(p, o, b - 1, b, v)) return false;
+        const int now = v >= b ? 1 : -1;
+        if (now > 0)
+            lower = std::max(lower, v);
         else
-            upper = v;
-        g = v;
+            upper = std::min(upper, v);
+        if (lower >= upper) break;
+        if (now > 0)
+            b = std::min((lower + 2) & ~1, upper); // the smallest even number above lower
+        else
+            b = std::max(upper & ~1, lower + 1); // the largest even number not above upper
     }
     value = lower;
     return true;
 }
 
-bool TExactSolver::TImpl::AtLeast(uint64_t p, uint64_t o, int bound, bool& yes)
+bool TExactSolver::TImpl::AtLeast(TWideBits p, TWideBits o, int bound, bool& yes)
 {
     int v = 0;
     if (!Run(p, o, bound - 1, bound, v)) return false;
@@ -285,14 +337,14 @@ void TExactSolver::TImpl::Poll(void* self)
     impl.NextProgress = TClock::now() + impl.ProgressEvery;
 }
 
-void TExactSolver::TImpl::Begin(TCountRule rule)
+void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore)
 {
     Start = TClock::now();
     NextProgress = Start + ProgressEvery;
     Current = TProgress{};
     Table.Generation = static_cast<uint8_t>(Table.Generation % 255 + 1);
-    Entry = endgame::solver::UsesBmi2Build() && detail::Bmi2Search ? detail::Bmi2Search
-                                                                   : &detail::PlainSearch;
+    Entry = entry;
+    MaxScore = maxScore;
     for (auto& s : States) {
         s->Standard = rule == TCountRule::Standard;
         s->Nodes = 0;
@@ -312,6 +364,31 @@ void TExactSolver::TImpl::End(TSolveResult& result)
     Stop.store(0);
 }
 
+TPosition8 PositionFromCells(const int32_t* cells, int side)
+{
+    TPosition8 p;
+    for (int s = 0; s < 64; ++s) {
+        if (cells[s] == side)
+            p.Mover |= uint64_t{1} << s;
+        else if (cells[s] == 3 - side)
+            p.Opponent |= uint64_t{1} << s;
+    }
+    return p;
+}
+
+TPosition10 PositionFromCells(TBoard10 board, const int32_t* cells, int side)
+{
+    TPosition10 p;
+    p.Board = board;
+    for (int s = 0; s < board10::SquareCount; ++s) {
+        if (cells[s] == side)
+            p.Mover.Add(s);
+        else if (cells[s] == 3 - side)
+            p.Opponent.Add(s);
+    }
+    return p;
+}
+
 TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
     : Impl(std::make_unique<TImpl>(tableMegabytes, threads))
 {
@@ -319,25 +396,26 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 
 TExactSolver::~TExactSolver() = default;
 
-TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int most)
+template <class B>
+TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBits o,
+                                            TCountRule rule, int most)
 {
-    TImpl& s = *Impl;
-    s.Begin(rule);
+    TImpl& s = *this;
+    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
-    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
-    TRootMove moves[64];
-    const int count = RootMoves(p, o, moves);
+    TRootMove<typename B::TBits> moves[B::Squares];
+    const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
-    s.Engage(p, o);
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     if (count == 0) {
-        if (TBoard8::Moves(o, p) == 0) {
+        if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore(p, o, rule);
+            r.Score = FinalScore<B>(p, o, rule);
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
@@ -351,13 +429,14 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int m
     int best = 0;
     r.Complete = s.Exact(p, o, 0, best);
     std::sort(moves, moves + count,
-              [](const TRootMove& a, const TRootMove& b) { return a.Square < b.Square; });
+              [](const auto& a, const auto& b) { return a.Square < b.Square; });
     most = std::max(most, 1);
     for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
         // The move reaches best when the opponent's answer cannot beat -best.
         bool answerBeats = true;
         r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
-        if (r.Complete && !answerBeats && r.Optimal++ == 0) r.BestMove = moves[i].Square;
+        if (r.Complete && !answerBeats && r.Optimal++ == 0)
+            r.BestMove = CallerSquare<B>(moves[i].Square);
         if (r.Complete) ++s.Current.MovesDone;
     }
     if (r.Complete) {
@@ -370,26 +449,27 @@ TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int m
     return r;
 }
 
-TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
-                                    const std::function<void(const TMoveScore&)>& onMove)
+template <class B>
+TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBits o,
+                                           TCountRule rule,
+                                           const std::function<void(const TMoveScore&)>& onMove)
 {
-    TImpl& s = *Impl;
-    s.Begin(rule);
+    TImpl& s = *this;
+    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
-    const uint64_t p = position.Mover & ~position.Opponent, o = position.Opponent;
-    TRootMove moves[64];
-    const int count = RootMoves(p, o, moves);
+    TRootMove<typename B::TBits> moves[B::Squares];
+    const int count = RootMoves<B>(p, o, moves);
     s.Current.MovesTotal = count;
     r.Complete = s.Stop.load() == 0;
     if (!r.Complete) {
         s.End(r);
         return r;
     }
-    s.Engage(p, o);
+    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
     if (count == 0) {
-        if (TBoard8::Moves(o, p) == 0) {
+        if (!B::Moves(o, p)) {
             r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore(p, o, rule);
+            r.Score = FinalScore<B>(p, o, rule);
         } else {
             r.Kind = TRootKind::Pass;
             int v = 0;
@@ -408,7 +488,7 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
             r.Complete = false;
             break;
         }
-        const TMoveScore scored{moves[i].Square, -v};
+        const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
         best = i == 0 ? -v : std::max(best, -v);
         r.Moves.push_back(scored);
         ++s.Current.MovesDone;
@@ -423,6 +503,42 @@ TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
     }
     s.End(r);
     return r;
+}
+
+TSolveResult TExactSolver::SolveBest(TPosition8 position, TCountRule rule, int most)
+{
+    return Impl->SolveBest<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule,
+                                    most);
+}
+
+TSolveResult TExactSolver::SolveAll(TPosition8 position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    return Impl->SolveAll<TBoard8>(position.Mover & ~position.Opponent, position.Opponent, rule,
+                                   onMove);
+}
+
+TSolveResult TExactSolver::SolveBest(const TPosition10& position, TCountRule rule, int most)
+{
+    if (position.Board == TBoard10::Octo) {
+        const auto o = BitsOf<TBoardOcto>(position.Opponent);
+        return Impl->SolveBest<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule, most);
+    }
+    const auto o = BitsOf<TBoardPerfect>(position.Opponent);
+    return Impl->SolveBest<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule,
+                                          most);
+}
+
+TSolveResult TExactSolver::SolveAll(const TPosition10& position, TCountRule rule,
+                                    const std::function<void(const TMoveScore&)>& onMove)
+{
+    if (position.Board == TBoard10::Octo) {
+        const auto o = BitsOf<TBoardOcto>(position.Opponent);
+        return Impl->SolveAll<TBoardOcto>(BitsOf<TBoardOcto>(position.Mover) & ~o, o, rule, onMove);
+    }
+    const auto o = BitsOf<TBoardPerfect>(position.Opponent);
+    return Impl->SolveAll<TBoardPerfect>(BitsOf<TBoardPerfect>(position.Mover) & ~o, o, rule,
+                                         onMove);
 }
 
 void TExactSolver::RequestStop()

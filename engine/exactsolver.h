@@ -39,6 +39,45 @@ struct TPosition8 {
     uint64_t Opponent = 0;
 };
 
+// The position of 64 engine cells in square order (0 empty, 1 black, 2 white; anything else is
+// empty) with side (1 or 2) to move.
+TPosition8 PositionFromCells(const int32_t* cells, int side);
+
+// The two 10 x 10 boards: Perfect, and Octo, which lacks the three cells of each corner (a1, b1,
+// a2 and their mirrors: squares 0, 1, 10, 8, 9, 19, 80, 90, 91, 89, 98, 99). On them a square is
+// y * 10 + x (a1 = 0, j1 = 9, a10 = 90), in TMoveScore and BestMove as well.
+enum class TBoard10 {
+    Perfect,
+    Octo,
+};
+
+// A set of squares of a 10 x 10 board: square s is bit s of Low for s below 64, else bit s - 64
+// of High.
+struct TSquares10 {
+    uint64_t Low = 0;
+    uint64_t High = 0;
+
+    bool Has(int square) const
+    {
+        if (square < 0 || square >= 128) return false;
+        return ((square < 64 ? Low >> square : High >> (square - 64)) & 1) != 0;
+    }
+    void Add(int square)
+    {
+        if (square >= 0 && square < 128) (square < 64 ? Low : High) |= uint64_t{1} << (square & 63);
+    }
+};
+
+// Discs on squares off the board (above 99, or on the removed Octo cells) are ignored.
+struct TPosition10 {
+    TBoard10 Board = TBoard10::Perfect;
+    TSquares10 Mover;
+    TSquares10 Opponent;
+};
+
+// The same for the 100 cells of a 10 x 10 board (-1, a removed Octo cell, is empty too).
+TPosition10 PositionFromCells(TBoard10 board, const int32_t* cells, int side);
+
 struct TMoveScore {
     int Square = -1; // y * 8 + x
     int Score = 0;   // exact, from the side to move's view
@@ -87,6 +126,11 @@ public:
     // The exact score of every legal move. onMove, when given, is called on a searching thread as
     // each root move's score is proven (in the order they are proven, one call at a time).
     TSolveResult SolveAll(TPosition8 position, TCountRule rule,
+                          const std::function<void(const TMoveScore&)>& onMove = {});
+
+    // The same on the 10 x 10 boards.
+    TSolveResult SolveBest(const TPosition10& position, TCountRule rule, int most = 1);
+    TSolveResult SolveAll(const TPosition10& position, TCountRule rule,
                           const std::function<void(const TMoveScore&)>& onMove = {});
 
     // Any thread. The running (or the next starting) search returns with Complete false.

@@ -43,6 +43,15 @@ struct TBoard8 {
         return h | (row >> 8) | (row << 8);
     }
 
+    // Corners of b and b's discs beside its corners on the edges: stable as they stand.
+    static TBits CornerStable(TBits b)
+    {
+        const TBits c = b & Corners;
+        return (c | ((c & 0x0100000000000001) << 1) | ((c & 0x8000000000000080) >> 1) |
+                ((c & 0x0000000000000081) << 8) | ((c & 0x8100000000000000) >> 8)) &
+               b;
+    }
+
     // The empty squares where p may play.
     static TBits Moves(TBits p, TBits o)
     {
@@ -55,9 +64,9 @@ struct TBoard8 {
     // Squares by how good they usually are to play near the end: corners, edges off the corners,
     // the inner squares, the squares beside the corners on the edges, the diagonal ones.
     static constexpr int PriorityGroups = 5;
-    static constexpr TBits Priority[PriorityGroups] = {
-        0x8100000000000081, 0x3C0081818181003C, 0x003C7E7E7E7E3C00, 0x4281000000008142,
-        0x0042000000004200};
+    static constexpr TBits Priority[PriorityGroups] = {0x8100000000000081, 0x3C0081818181003C,
+                                                       0x003C7E7E7E7E3C00, 0x4281000000008142,
+                                                       0x0042000000004200};
     static constexpr TBits Corners = 0x8100000000000081;
 
     // The four quadrants, for the parity of their empty squares.
@@ -152,7 +161,7 @@ private:
 
     struct TTables {
         uint8_t Edge[256 * 256]; // [p * 256 + o]: the discs of p on an edge that stay p's
-        TBits Column[256]; // the bits of a byte as the squares of column a, bit y in row y
+        TBits Column[256];       // the bits of a byte as the squares of column a, bit y in row y
         TBits Diagonal7[15];
         TBits Diagonal9[15];
     };

@@ -47,10 +47,11 @@ constexpr int SplitMin8 = 14;
 // been searched without a cutoff). The owner's thread made it on its stack and waits until every
 // helper has left it. Only null-window nodes split, so every move is asked the same window.
 struct TSplit {
-    TSplit* Parent = nullptr;      // the split the owner was working under
-    std::atomic<int> Cut{0};       // a move reached beta: the others need not finish
-    std::atomic<int> Next{0};      // the next move to hand out
-    std::atomic<int> Working{0};   // helpers inside
+    TSplit* Parent = nullptr;       // the split the owner was working under
+    std::atomic<int> Cut{0};        // a move reached beta: the others need not finish
+    std::atomic<int> Incomplete{0}; // a move was given up before its value was known
+    std::atomic<int> Next{0};       // the next move to hand out
+    std::atomic<int> Working{0};    // helpers inside
     std::atomic<int> BestPacked{0}; // (best value + 128) * 256 + move
     int Count = 0, Alpha = 0, Beta = 0, Empties = 0;
     const void* Moves = nullptr; // the owner's move list, in the search's own type
@@ -64,18 +65,54 @@ struct TSplitBoard {
     static constexpr int Capacity = 512;
     std::atomic<int> Lock{0};
     TSplit* Open[Capacity] = {};
-    int OpenCount = 0;              // under Lock
-    std::atomic<int> Available{0};  // OpenCount, read without the lock
+    int OpenCount = 0;             // under Lock
+    std::atomic<int> Available{0}; // OpenCount, read without the lock
     std::atomic<int> IdleHelpers{0};
 };
+
+inline void LockBoard(TSplitBoard& board)
+{
+    while (board.Lock.exchange(1, std::memory_order_acquire) != 0) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+inline void UnlockBoard(TSplitBoard& board)
+{
+    board.Lock.store(0, std::memory_order_release);
+}
+
+// An open split with moves left, the one with most empties, counted in as a helper's; with
+// under, only splits below that one (a split's owner waits for its helpers by helping them).
+inline TSplit* TakeSplit(TSplitBoard& board, const TSplit* under = nullptr)
+{
+    if (board.Available.load(std::memory_order_acquire) == 0) return nullptr;
+    LockBoard(board);
+    TSplit* chosen = nullptr;
+    for (int i = 0; i < board.OpenCount; ++i) {
+        TSplit* c = board.Open[i];
+        if (c->Next.load(std::memory_order_relaxed) >= c->Count ||
+            c->Cut.load(std::memory_order_relaxed) != 0 ||
+            (chosen && c->Empties <= chosen->Empties))
+            continue;
+        bool below = under == nullptr;
+        for (const TSplit* a = c->Parent; a && !below; a = a->Parent) below = a == under;
+        if (below) chosen = c;
+    }
+    if (chosen) chosen->Working.fetch_add(1, std::memory_order_acq_rel);
+    UnlockBoard(board);
+    return chosen;
+}
 
 struct TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;
-    TSplit* Current = nullptr;                  // the split this thread works under
-    const std::atomic<int>* Stop = nullptr;    // the caller's stop request
-    bool Standard = true;                      // counting rule: empties to the winner
-    int Id = 0;                                // 0 for the caller's thread
+    TSplit* Current = nullptr;              // the split this thread works under
+    const std::atomic<int>* Stop = nullptr; // the caller's stop request
+    bool Standard = true;                   // counting rule: empties to the winner
+    int Id = 0;                             // 0 for the caller's thread
     uint64_t Nodes = 0;
     std::atomic<uint64_t> PublishedNodes{0}; // Nodes, for other threads, every few thousand
     bool Aborted = false;
@@ -93,5 +130,14 @@ using TSearchEntry = int (*)(TThreadState& state, uint64_t p, uint64_t o, int al
 // entry runs on the caller's thread; helpers meet the search through its splits.
 int PlainSearch(TThreadState& state, uint64_t p, uint64_t o, int alpha, int beta);
 extern const TSearchEntry Bmi2Search;
+
+// The same for the 10 x 10 boards, whose positions take 128 bits (see board10.h).
+using TWideBits = unsigned __int128;
+using TWideSearchEntry = int (*)(TThreadState& state, TWideBits p, TWideBits o, int alpha,
+                                 int beta);
+int PlainSearchPerfect(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta);
+int PlainSearchOcto(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta);
+extern const TWideSearchEntry Bmi2SearchPerfect;
+extern const TWideSearchEntry Bmi2SearchOcto;
 
 } // namespace exact::detail

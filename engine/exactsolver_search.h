@@ -4,18 +4,22 @@
 // unit per instruction set (exactsolver_plain.cpp, exactsolver_bmi2.cpp). Everything has internal
 // linkage, so the builds never share a function body.
 //
-// A board type B supplies (see exactsolver_board8.h):
-//   TBits, Squares, Playable (the squares that can hold a disc) and Total (their number), Bit, Count, First, WithoutFirst,
-//   Flips(sq, p, o) (none when illegal), LastFlips(sq, p) (the flips at the last empty square),
-//   Moves(p, o), Stable(p, o) (discs of p that can never be flipped), Hash(p, o), Corners,
-//   PriorityGroups/Priority[] (square types, best first; together every playable square) and
-//   Regions/Region[] (the board's parts whose empty squares' parity orders the last moves).
+// A board type B supplies (see exactsolver_board8.h): TBits; Squares; Playable, the squares that
+// can hold a disc, and Total, their number; Bit, Count, First, WithoutFirst; Flips(sq, p, o),
+// none when illegal; LastFlips(sq, p), the flips at the last empty square; Moves(p, o);
+// Stable(p, o), discs of p that can never be flipped; Neighbours(b); Corners and
+// CornerStable(b); Hash(p, o); PriorityGroups and Priority[], square types best first, together
+// every playable square; Regions and Region[], the parts whose empty squares' parity orders the
+// last moves; SplitMin, the empties above which nodes share their moves with other threads; and
+// TableTag (1 to 3) when it shares the table with another board.
 //
-// The depths, from the leaves up: the last one to four empties have code of their own that
-// takes squares from a short list (the last one counts flips without playing); up to
-// ShallowMax empties a plain alpha-beta takes moves by parity and square type; above that every
-// node uses the transposition table, stability cutoffs, enhanced transposition cutoffs above
-// EtcMin, fastest-first ordering and null-window (principal variation) search.
+// The depths, from the leaves up: the last one to four empties have code of their own that takes
+// squares from a short list (the last one counts flips without playing); up to ShallowMax empties
+// a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
+// every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
+// EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
+// mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
+// empties the young-brothers-wait splits that share a node's moves with idle threads.
 #include "engine/exactsolver_core.h"
 
 #include <algorithm>
@@ -36,10 +40,10 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 10;
+    static constexpr int EtcMin = 8;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
-    static constexpr int SortMin = 15;
+    static constexpr int SortMin = 16;
     static constexpr int SortDepth = 2;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
@@ -156,11 +160,17 @@ private:
             int sq[4];
             OrderedSquares(empty, sq);
             switch (n) {
-            case 4: return Small<4>(p, o, alpha, beta, sq, passed);
-            case 3: return Small<3>(p, o, alpha, beta, sq, passed);
-            case 2: return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
-            case 1: return Solve1(p, sq[0]); // a pass leaves the square to the other side
-            default: ++S.Nodes; return Final(p, 0);
+            case 4:
+                return Small<4>(p, o, alpha, beta, sq, passed);
+            case 3:
+                return Small<3>(p, o, alpha, beta, sq, passed);
+            case 2:
+                return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
+            case 1:
+                return Solve1(p, sq[0]); // a pass leaves the square to the other side
+            default:
+                ++S.Nodes;
+                return Final(p, 0);
             }
         }
         ++S.Nodes;
@@ -204,21 +214,64 @@ private:
 
     static constexpr uint64_t RuleBit = uint64_t{1} << 24;
 
-    uint64_t RuleData() const { return S.Standard ? RuleBit : 0; }
+    // Boards that share a table tell their entries apart by a tag (bits 25-26; none on 8 x 8).
+    static constexpr uint64_t KindMask = RuleBit | uint64_t{3} << 25;
+    static constexpr uint64_t BoardTag()
+    {
+        if constexpr (requires { B::TableTag; })
+            return uint64_t{B::TableTag} << 25;
+        else
+            return 0;
+    }
 
-    TEntry* Bucket(uint64_t hash) const { return &S.Table->Entries[2 * (hash & S.Table->BucketMask)]; }
+    uint64_t RuleData() const { return (S.Standard ? RuleBit : 0) | BoardTag(); }
+
+    TEntry* Bucket(uint64_t hash) const
+    {
+        return &S.Table->Entries[2 * (hash & S.Table->BucketMask)];
+    }
+
+    // A board of more than 64 squares takes a whole bucket for one position: the first entry
+    // holds the low words of both sides and the data, its spare word and the second entry's
+    // first word the high words; the second entry's data stays zero, so that it never reads as
+    // an entry of the 8 x 8 board.
+    static constexpr bool Wide = sizeof(TBits) > sizeof(uint64_t);
+    static constexpr int Ways = Wide ? 1 : 2;
+    // Scores are kept in a byte each, offset to be positive.
+    static constexpr int Offset = Total > 64 ? 128 : 64;
+
+    static bool Holds(TEntry* e, int i, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            return (Load(e[0].P) ^ d) == static_cast<uint64_t>(p) &&
+                   (Load(e[0].O) ^ d) == static_cast<uint64_t>(o) &&
+                   (Load(e[0].Spare) ^ d) == static_cast<uint64_t>(p >> 64) &&
+                   (Load(e[1].P) ^ d) == static_cast<uint64_t>(o >> 64);
+        } else {
+            return (Load(e[i].P) ^ d) == p && (Load(e[i].O) ^ d) == o;
+        }
+    }
+
+    static void Write(TEntry* e, TBits p, TBits o, uint64_t d)
+    {
+        if constexpr (Wide) {
+            Put(e[0].Spare, static_cast<uint64_t>(p >> 64) ^ d);
+            Put(e[1].P, static_cast<uint64_t>(o >> 64) ^ d);
+            Put(e[1].Data, 0);
+        }
+        Put(e[0].P, static_cast<uint64_t>(p) ^ d);
+        Put(e[0].O, static_cast<uint64_t>(o) ^ d);
+        Put(e[0].Data, d);
+    }
 
     bool Probe(TBits p, TBits o, uint64_t hash, TFound& found) const
     {
         TEntry* e = Bucket(hash);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) != p ||
-                (Load(e[i].O) ^ d) != o || (d & RuleBit) != RuleData() ||
-                d == 0)
-                continue;
-            found.Lower = static_cast<int>(d & 0xFF) - 64;
-            found.Upper = static_cast<int>((d >> 8) & 0xFF) - 64;
+            if (!Holds(e, i, p, o, d) || (d & KindMask) != RuleData() || d == 0) continue;
+            found.Lower = static_cast<int>(d & 0xFF) - Offset;
+            found.Upper = static_cast<int>((d >> 8) & 0xFF) - Offset;
             found.Move = static_cast<int>((d >> 16) & 0xFF);
             return true;
         }
@@ -234,14 +287,12 @@ private:
         const uint8_t generation = S.Table->Generation;
         TEntry* victim = nullptr;
         int victimRank = 1 << 30;
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < Ways; ++i) {
             const uint64_t d = Load(e[i].Data);
-            if ((Load(e[i].P) ^ d) == p &&
-                (Load(e[i].O) ^ d) == o && (d & RuleBit) == RuleData() &&
-                d != 0) {
+            if (Holds(e, i, p, o, d) && (d & KindMask) == RuleData() && d != 0) {
                 // The same position: keep the tighter of both bounds.
-                lower = std::max(lower, static_cast<int>(d & 0xFF) - 64);
-                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - 64);
+                lower = std::max(lower, static_cast<int>(d & 0xFF) - Offset);
+                upper = std::min(upper, static_cast<int>((d >> 8) & 0xFF) - Offset);
                 if (move == NoMove) move = static_cast<int>((d >> 16) & 0xFF);
                 if (lower > upper) lower = upper; // another thread's bound on a torn read
                 victim = &e[i];
@@ -254,14 +305,12 @@ private:
                 victim = &e[i];
             }
         }
-        const uint64_t d = static_cast<uint64_t>(std::max(lower, -Total) + 64) |
-                           static_cast<uint64_t>(std::min(upper, Total) + 64) << 8 |
-                           static_cast<uint64_t>(move) << 16 | RuleData() |
-                           static_cast<uint64_t>(n) << 32 | static_cast<uint64_t>(generation) << 40 |
-                           static_cast<uint64_t>(Log2(nodes)) << 48;
-        Put(victim->P, p ^ d);
-        Put(victim->O, o ^ d);
-        Put(victim->Data, d);
+        const uint64_t d =
+            static_cast<uint64_t>(std::max(lower, -Total) + Offset) |
+            static_cast<uint64_t>(std::min(upper, Total) + Offset) << 8 |
+            static_cast<uint64_t>(move) << 16 | RuleData() | static_cast<uint64_t>(n) << 32 |
+            static_cast<uint64_t>(generation) << 40 | static_cast<uint64_t>(Log2(nodes)) << 48;
+        Write(victim, p, o, d);
     }
 
     // ------------------------------------------------------------------------------------------
@@ -343,7 +392,10 @@ private:
             const int i = split.Next.fetch_add(1, std::memory_order_relaxed);
             if (i >= split.Count) return;
             const int v = Child(list[i], split.Alpha, split.Beta, split.Empties);
-            if (S.Aborted) return;
+            if (S.Aborted) {
+                split.Incomplete.store(1);
+                return;
+            }
             const int packed = Pack(v, list[i].Square);
             int seen = split.BestPacked.load(std::memory_order_relaxed);
             while (packed > seen && !split.BestPacked.compare_exchange_weak(seen, packed)) {
@@ -365,12 +417,6 @@ private:
         state.Aborted = false;
         split.Working.fetch_sub(1, std::memory_order_release);
     }
-
-    static void LockBoard(TSplitBoard& board)
-    {
-        while (board.Lock.exchange(1, std::memory_order_acquire) != 0) Pause();
-    }
-    static void UnlockBoard(TSplitBoard& board) { board.Lock.store(0, std::memory_order_release); }
 
     // Moves from..count-1 of the list with every idle thread; best and bestMove as the loop
     // would leave them.
@@ -411,14 +457,30 @@ private:
             UnlockBoard(board);
         }
         while (split.Working.load(std::memory_order_acquire) != 0) {
+            // Helps the helpers: takes moves of splits they opened below this one.
+            if (TSplit* below = TakeSplit(board, &split)) {
+                const bool aborted = S.Aborted;
+                S.Aborted = false;
+                S.Current = below;
+                Work(*below);
+                S.Current = split.Parent;
+                S.Aborted = aborted;
+                below->Working.fetch_sub(1, std::memory_order_release);
+                continue;
+            }
             Pause();
             if (S.Poll && --S.PollCountdown <= 0) {
                 S.PollCountdown = 2048;
                 S.Poll(S.PollArgument);
             }
         }
-        // Given up only because a move of this split reached beta: the split's answer stands.
-        if (S.Aborted && S.Stop->load() == 0 && !CutAbove(split.Parent)) S.Aborted = false;
+        // A move of the split reached beta: its answer stands, whoever was given up on the way.
+        // Otherwise a move given up (for a cut further up, or a stop) leaves it unknown, also
+        // when this thread had finished its own moves before.
+        if (split.Cut.load() != 0)
+            S.Aborted = S.Stop->load() != 0 || CutAbove(split.Parent);
+        else if (split.Incomplete.load() != 0)
+            S.Aborted = true;
         const int packed = split.BestPacked.load(std::memory_order_acquire);
         best = packed / 256 - PackOffset;
         bestMove = packed % 256;
@@ -439,6 +501,8 @@ private:
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
             // Few empty squares next to the mover's discs: few replies later on too.
             key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
+            // Discs made safe at the corners.
+            key += 16 * B::Count(B::CornerStable(m.O));
             if (odd & B::Bit(m.Square)) key += 16;
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;

@@ -175,6 +175,7 @@ void TFormBoard::SaveAtClose()
     settings::BoardColor.Write(ini, Engine->GetBoardColor());
     settings::Analysis.Write(ini, AnalysisOn());
     settings::AnalysisEmpties.Write(ini, AnalysisEmpties);
+    settings::AnalysisEmpties10.Write(ini, AnalysisEmpties10);
     settings::LoadDir.Write(ini, LoadDir);
     settings::SaveDir.Write(ini, SaveDir);
     settings::AplDir.Write(ini, AplDir);

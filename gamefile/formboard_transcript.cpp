@@ -20,11 +20,11 @@ void TFormBoard::Mnu_PasteClick()
 {
     if (EditMode) return;
     const std::string text = ClipboardText().value_or("");
-    // A board line of the Standard board is a position to set up, as the board editor's OK does;
-    // no transcript can look like one, since X and O name no column.
+    // A board line is a position to set up on its board, as the board editor's OK does; no
+    // transcript can look like one, since X and O name no column.
     TBoardText board;
-    if (ParseBoardText(text, board) && board.Variant == 0) {
-        Engine->LoadBoard(0, board.Cells, board.SideToMove);
+    if (ParseBoardText(text, board)) {
+        Engine->LoadBoard(board.Variant, board.Cells, board.SideToMove);
         CurrentFile.clear();
         RebuildView();
         Redraw();
@@ -44,7 +44,6 @@ void TFormBoard::Mnu_PasteClick()
 
 void TFormBoard::Mnu_CopyBoardClick()
 {
-    // Other programs' board lines know only the 8 x 8 board.
-    if (EditMode || Engine->GetVariant() != 0) return;
+    if (EditMode) return;
     SetClipboardText(FormatBoardText(BoardTextAt(*Engine, Engine->GetCurrent())));
 }

@@ -145,6 +145,13 @@ QWidget* TFormOpt::CreateGeneralPage()
     EditAnalysisEmpties->setRange(settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
     EditAnalysisEmpties->setSuffix(QStringLiteral(" 以下"));
     LblAnalysisEmpties->setBuddy(EditAnalysisEmpties);
+    LblAnalysisEmpties10 =
+        Named(new QLabel(QStringLiteral("パーフェクト・オクト："), page), "LblAnalysisEmpties10");
+    EditAnalysisEmpties10 = Named(new QSpinBox(page), "EditAnalysisEmpties10");
+    EditAnalysisEmpties10->setRange(settings::AnalysisEmpties10.Min,
+                                    settings::AnalysisEmpties10.Max);
+    EditAnalysisEmpties10->setSuffix(QStringLiteral(" 以下"));
+    LblAnalysisEmpties10->setBuddy(EditAnalysisEmpties10);
 
     auto* colour = new QHBoxLayout;
     colour->addWidget(LblBoardColor);
@@ -154,6 +161,9 @@ QWidget* TFormOpt::CreateGeneralPage()
     auto* empties = new QHBoxLayout;
     empties->addWidget(LblAnalysisEmpties);
     empties->addWidget(EditAnalysisEmpties);
+    empties->addSpacing(12);
+    empties->addWidget(LblAnalysisEmpties10);
+    empties->addWidget(EditAnalysisEmpties10);
     empties->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ChkAutoSaveData);
@@ -320,6 +330,7 @@ void TFormOpt::FormShow()
     ChkAutoSaveData->setChecked(board->GetAutoSave());
     ShowBoardColor(colour);
     EditAnalysisEmpties->setValue(board->GetAnalysisEmpties());
+    EditAnalysisEmpties10->setValue(board->GetAnalysisEmpties10());
 
     SetListItems(ListPlayer, board->GetPlayerList());
     SetListItems(ListTournament, board->GetPlaceList());
@@ -392,6 +403,7 @@ void TFormOpt::OKBtnClick()
     board->SetAppletData(data);
     board->ChangeBoardColor(BoardColorChoice);
     board->SetAnalysisEmpties(EditAnalysisEmpties->value());
+    board->SetAnalysisEmpties10(EditAnalysisEmpties10->value());
     // A settings file that cannot be written loses the section; the values still hold this run.
     WriteAppletData(board->GetIniFile(), data);
     board->SetPlayerList(ListItems(ListPlayer));

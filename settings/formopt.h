@@ -51,6 +51,8 @@ public:
     QPushButton* BtnBoardColor = nullptr;
     QLabel* LblAnalysisEmpties = nullptr;
     QSpinBox* EditAnalysisEmpties = nullptr; // the most empty squares the analysis solves
+    QLabel* LblAnalysisEmpties10 = nullptr;
+    QSpinBox* EditAnalysisEmpties10 = nullptr; // the same on the Perfect and Octo boards
     QGroupBox* RadioGroupVersion = nullptr;
     QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
     QGroupBox* GroupBox1 = nullptr;

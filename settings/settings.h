@@ -57,6 +57,8 @@ inline constexpr IntSetting BoardColor{"Option", "BoardColor", 16750848};
 // megabytes and its threads (0: every core).
 inline constexpr FlagSetting Analysis{"Option", "Analysis", false};
 inline constexpr IntSetting AnalysisEmpties{"Option", "AnalysisEmpties", 22, 1, 30};
+// The same limit on the two 10 x 10 boards, whose endgames take longer.
+inline constexpr IntSetting AnalysisEmpties10{"Option", "AnalysisEmpties10", 16, 1, 30};
 inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256};
 inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
 

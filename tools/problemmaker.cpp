@@ -97,14 +97,11 @@ TMoves RecordMoves(const TGameBoard& board)
 std::optional<int> ExactMargin(const TGameBoard& board)
 {
     static exact::TExactSolver solver(SolverTableMegabytes, 0);
-    exact::TPosition8 position;
-    const int colour = board.SideToMove();
-    for (int s = 0; s < Squares; ++s) {
-        const int cell = board.CellAt(board.GetCurrent(), s % BoardSide, s / BoardSide);
-        if (cell == colour) position.Mover |= uint64_t{1} << s;
-        else if (cell == 3 - colour) position.Opponent |= uint64_t{1} << s;
-    }
-    const exact::TSolveResult r = solver.SolveBest(position, exact::TCountRule::EmptyNone);
+    int32_t cells[Squares];
+    for (int s = 0; s < Squares; ++s)
+        cells[s] = board.CellAt(board.GetCurrent(), s % BoardSide, s / BoardSide);
+    const exact::TSolveResult r = solver.SolveBest(
+        exact::PositionFromCells(cells, board.SideToMove()), exact::TCountRule::EmptyNone);
     if (!r.Complete) return std::nullopt;
     return r.Score;
 }

@@ -3,6 +3,7 @@
 #include "engine/boardstring.h"
 #include "engine/exactsolver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <istream>
@@ -72,15 +73,25 @@ std::string Reason(std::string_view line)
     const std::string_view first = line.substr(0, n);
     const bool boardChars = first.find_first_not_of("XO-.#") == std::string_view::npos;
     if (!boardChars) return "not a board: squares are X, O, - or .";
-    if (first.size() == 100) return "only 8 x 8 boards are solved";
-    if (first.size() == 65 && (first.back() == 'X' || first.back() == 'O'))
+    const std::size_t cells = first.size() >= 100 ? 100 : 64;
+    if (cells == 100 && first.substr(0, 100).find('#') != std::string_view::npos)
+        return "# stands on the twelve Octo corners, on all of them, and nowhere else";
+    if (first.size() == cells + 1 && (first.back() == 'X' || first.back() == 'O'))
         return "no side to move after the board";
-    if (first.size() != 64) return "the board has " + std::to_string(first.size()) + " squares, not 64";
+    if (first.size() != 64 && first.size() != 100)
+        return "the board has " + std::to_string(first.size()) + " squares, not 64 or 100";
     return "no side to move (X or O) after the board";
 }
 
+// A position of any board: the 8 x 8 one or a 10 x 10 one.
+struct TToolPosition {
+    int Variant = 0;
+    exact::TPosition8 Small;
+    exact::TPosition10 Large;
+};
+
 // The position of a line, or false with the reason.
-bool ReadPosition(std::string_view line, exact::TPosition8& position, std::string& reason)
+bool ReadPosition(std::string_view line, TToolPosition& position, std::string& reason)
 {
     TBoardText board;
     bool read = ParseBoardText(line, board);
@@ -93,29 +104,32 @@ bool ReadPosition(std::string_view line, exact::TPosition8& position, std::strin
             std::string row(line.substr(a + 1, b - a - 1));
             row += ' ';
             row += line.substr(b + 1, c == std::string_view::npos ? c : c - b - 1);
-            if (ParseBoardText(row, board)) read = true;
-            else line = line.substr(a + 1);
+            if (ParseBoardText(row, board))
+                read = true;
+            else
+                line = line.substr(a + 1);
         }
     }
     if (!read) {
         reason = Reason(line);
         return false;
     }
-    if (board.Variant != 0) {
-        reason = "only 8 x 8 boards are solved";
-        return false;
-    }
-    position = exact::TPosition8{};
-    for (int i = 0; i < 64; ++i) {
-        if (board.Cells[i] == board.SideToMove) position.Mover |= uint64_t{1} << i;
-        else if (board.Cells[i] != 0) position.Opponent |= uint64_t{1} << i;
-    }
+    position = TToolPosition{};
+    position.Variant = board.Variant;
+    if (board.Variant == 0)
+        position.Small = exact::PositionFromCells(board.Cells, board.SideToMove);
+    else
+        position.Large = exact::PositionFromCells(board.Variant == 2 ? exact::TBoard10::Octo
+                                                                     : exact::TBoard10::Perfect,
+                                                  board.Cells, board.SideToMove);
     return true;
 }
 
-std::string SquareName(int square)
+// a1 .. h8 on the 8 x 8 board, a1 .. j10 on the 10 x 10 ones.
+std::string SquareName(int square, int variant)
 {
-    return std::string{static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
+    const int side = variant == 0 ? 8 : 10;
+    return static_cast<char>('a' + square % side) + std::to_string(square / side + 1);
 }
 
 std::string Signed(int score)
@@ -123,13 +137,19 @@ std::string Signed(int score)
     return score > 0 ? "+" + std::to_string(score) : std::to_string(score);
 }
 
-std::string ResultLine(const exact::TSolveResult& r, bool all)
+std::string ResultLine(const exact::TSolveResult& r, bool all, int variant)
 {
     std::string line;
     switch (r.Kind) {
-    case exact::TRootKind::Moves: line = SquareName(r.BestMove); break;
-    case exact::TRootKind::Pass: line = "pass"; break;
-    case exact::TRootKind::GameOver: line = "--"; break;
+    case exact::TRootKind::Moves:
+        line = SquareName(r.BestMove, variant);
+        break;
+    case exact::TRootKind::Pass:
+        line = "pass";
+        break;
+    case exact::TRootKind::GameOver:
+        line = "--";
+        break;
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.Seconds);
@@ -138,7 +158,7 @@ std::string ResultLine(const exact::TSolveResult& r, bool all)
         line += '\t';
         for (std::size_t i = 0; i < r.Moves.size(); ++i) {
             if (i) line += ' ';
-            line += SquareName(r.Moves[i].Square) + ":" + Signed(r.Moves[i].Score);
+            line += SquareName(r.Moves[i].Square, variant) + ":" + Signed(r.Moves[i].Score);
         }
     }
     return line;
@@ -151,11 +171,13 @@ std::string SolveToolUsage()
     return "usage: velmora-solve [--all] [--threads N] [--rule standard|empty-none] [--table MB]\n"
            "Reads positions from standard input, one a line: 64 squares (X, O, - or .) from a1\n"
            "row by row, then the side to move (X or O); OBF lines (\"<board> <side>;\") and rows\n"
-           "of an endgame suite (id<TAB>board<TAB>side...) are read too. Blank lines and lines\n"
-           "starting with # are skipped. Prints one line per position, tab-separated:\n"
-           "  best move (a1..h8, 'pass' when the side to move must pass, '--' when the game\n"
-           "  is over), exact score for the side to move (+38, 0, -2), nodes, seconds\n"
-           "  and with --all every legal move as move:score, best first.\n"
+           "of an endgame suite (id<TAB>board<TAB>side...) are read too. 100 squares make a\n"
+           "10 x 10 position, an Octo one with # on exactly the twelve removed corner squares.\n"
+           "Blank lines and other lines starting with # are skipped. Prints one line per\n"
+           "position, tab-separated:\n"
+           "  best move (a1..h8, a1..j10 on 10 x 10, 'pass' when the side to move must pass,\n"
+           "  '--' when the game is over), exact score for the side to move (+38, 0, -2),\n"
+           "  nodes, seconds and with --all every legal move as move:score, best first.\n"
            "A line that is no position prints 'error: ' and the reason.\n"
            "  --threads N  threads (default: every core)\n"
            "  --rule R     standard: empty squares go to the winner (default);\n"
@@ -173,16 +195,25 @@ int RunSolveTool(const std::vector<std::string>& args, std::istream& in, std::os
     while (std::getline(in, line)) {
         std::size_t start = 0;
         while (start < line.size() && IsBlank(line[start])) ++start;
-        if (start == line.size() || line[start] == '#') continue;
-        exact::TPosition8 position;
+        // An Octo board starts with its removed a1, so '#' opens a comment only when the line
+        // does not start with a 10 x 10 board's worth of squares.
+        if (start == line.size()) continue;
+        if (line[start] == '#') {
+            const std::size_t end = std::min(line.find_first_not_of("XO-.#", start), line.size());
+            if (end - start < 100) continue;
+        }
+        TToolPosition position;
         std::string reason;
         if (!ReadPosition(line, position, reason)) {
             out << "error: " << reason << "\n" << std::flush;
             continue;
         }
-        const exact::TSolveResult r = options.All ? solver.SolveAll(position, options.Rule)
-                                                  : solver.SolveBest(position, options.Rule);
-        out << ResultLine(r, options.All) << "\n" << std::flush;
+        const exact::TSolveResult r =
+            position.Variant == 0 ? (options.All ? solver.SolveAll(position.Small, options.Rule)
+                                                 : solver.SolveBest(position.Small, options.Rule))
+                                  : (options.All ? solver.SolveAll(position.Large, options.Rule)
+                                                 : solver.SolveBest(position.Large, options.Rule));
+        out << ResultLine(r, options.All, position.Variant) << "\n" << std::flush;
     }
     return 0;
 }

@@ -78,8 +78,9 @@ TEST(AnalysisBoard, PositionsKeysAndScores)
     EXPECT_NE(analysis::KeyOf(p), analysis::KeyOf(analysis::PositionAt(board, 0)));
 
     EXPECT_TRUE(analysis::Solvable(0));
-    EXPECT_FALSE(analysis::Solvable(1));
-    EXPECT_FALSE(analysis::Solvable(2));
+    EXPECT_TRUE(analysis::Solvable(1));
+    EXPECT_TRUE(analysis::Solvable(2));
+    EXPECT_FALSE(analysis::Solvable(3));
 
     const std::vector<std::pair<int, std::string>> texts = {
         {4, "+4"}, {0, "0"}, {-2, "-2"}, {64, "+64"}, {-64, "-64"}};
@@ -311,6 +312,8 @@ TEST(Review, PositionsOfTheReview)
     bool played = false;
     for (int s = 0; s < 100 && !played; ++s) played = perfect.PlayMove(s % 10, s / 10, 1) > 0;
     ASSERT_TRUE(played);
-    EXPECT_EQ(analysis::FirstReviewPosition(perfect, 100), -1);
-    EXPECT_TRUE(analysis::ReviewPositions(perfect, 100).empty());
+    // The 10 x 10 boards are reviewed too, from their own first position on.
+    EXPECT_EQ(analysis::FirstReviewPosition(perfect, 96), 0);
+    EXPECT_EQ(analysis::ReviewPositions(perfect, 96).size(), 1u);
+    EXPECT_EQ(analysis::FirstReviewPosition(perfect, 95), -1);
 }

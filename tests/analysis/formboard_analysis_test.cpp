@@ -278,8 +278,9 @@ TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
     TurnOn();
     EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き22以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
+    // The 10 x 10 boards have a limit of their own.
     f->StartNewGame(1, 0);
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析はスタンダード盤のみ"));
+    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き16以下の局面から"));
 
     // The end of the fixture game.
     LoadFixtureGame();

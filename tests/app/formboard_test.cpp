@@ -111,9 +111,11 @@ TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
         const int panelBottom = f.PanelGame->y() + f.PanelGame->height();
         EXPECT_GE(panelBottom, 36 + c.image);
         const int row = f.ListMoves->sizeHintForRow(0);
-        EXPECT_GE((f.ListMoves->height() - 2 * f.ListMoves->frameWidth()), 8 * row);
-        if (panelBottom > 36 + c.image)
-            EXPECT_LT((f.ListMoves->height() - 2 * f.ListMoves->frameWidth()), 9 * row) << "no more room than needed";
+        const int listInside = f.ListMoves->height() - 2 * f.ListMoves->frameWidth();
+        EXPECT_GE(listInside, 8 * row);
+        if (panelBottom > 36 + c.image) {
+            EXPECT_LT(listInside, 9 * row) << "no more room than needed";
+        }
         EXPECT_EQ(f.PanelEdit->x(), f.PanelGame->x());
         EXPECT_EQ(f.ListMoves->y() + f.ListMoves->height(), f.PanelGame->height());
         EXPECT_EQ(f.centralWidget()->width(), f.PanelGame->x() + 153 + 8);

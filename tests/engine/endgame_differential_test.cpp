@@ -19,8 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -210,16 +210,16 @@ bool ExpectSameAnswer(const TCells& cells, int colour, const std::string& label)
 
 TEST_F(EndgameDifferentialTest, FindBestMoveAnswersAsTheReferenceOnRandomPositions)
 {
-    const TGroup groups[] = {{1, 20, 200}, {2, 20, 200}, {3, 20, 200},  {4, 20, 200},
-                             {5, 20, 200}, {6, 20, 200}, {7, 20, 200},  {8, 20, 200},
+    const TGroup groups[] = {{1, 20, 200}, {2, 20, 200},  {3, 20, 200},  {4, 20, 200},
+                             {5, 20, 200}, {6, 20, 200},  {7, 20, 200},  {8, 20, 200},
                              {9, 20, 200}, {10, 15, 200}, {11, 10, 150}, {12, 8, 120},
                              {13, 4, 80},  {14, 3, 60},   {15, 2, 30},   {16, 2, 20}};
     const bool full = FullSweep();
     int tree = 0, instant = 0;
     for (const TGroup& g : groups) {
         int index = 0;
-        for (const TCase& c : RandomPositions(full ? 77 : 31, g.Empties,
-                                              full ? g.FullCount : g.QuickCount)) {
+        for (const TCase& c :
+             RandomPositions(full ? 77 : 31, g.Empties, full ? g.FullCount : g.QuickCount)) {
             const std::string label =
                 std::to_string(g.Empties) + " empties, case " + std::to_string(index++);
             (ExpectSameAnswer(c.Cells, c.Colour, label) ? tree : instant) += 1;

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,13 +28,8 @@ using exact::TPosition8;
 using exact::TRootKind;
 using exact::TSolveResult;
 
-// Every move of the solved positions up to this many empties (the sweep script takes them all);
-// under the sanitizers' slower code fewer.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int SolvedEmptiesLimit = 12;
-#else
+// Every move of the solved positions up to this many empties (the sweep script takes them all).
 constexpr int SolvedEmptiesLimit = 14;
-#endif
 
 bool FullSweep()
 {
@@ -51,12 +46,7 @@ const std::vector<endgame_positions::TPosition>& Solved()
 
 TPosition8 PositionOf(const endgame_cases::TCells& cells, int colour)
 {
-    TPosition8 p;
-    for (int s = 0; s < 64; ++s) {
-        if (cells[s] == colour) p.Mover |= uint64_t{1} << s;
-        if (cells[s] == 3 - colour) p.Opponent |= uint64_t{1} << s;
-    }
-    return p;
+    return exact::PositionFromCells(cells.data(), colour);
 }
 
 std::string Label(int square)
@@ -192,7 +182,10 @@ TEST(ExactSolverTest, AgreesWithThePlainSolverOnRandomPositionsUnderBothRules)
     TExactSolver solver(4, 1);
     const int most = FullSweep() ? 13 : 11;
     for (int empties = 1; empties <= most; ++empties)
-        for (const TPosition8& pos : RandomCases(7, empties, empties <= 8 ? 30 : FullSweep() ? 40 : 6))
+        for (const TPosition8& pos : RandomCases(7, empties,
+                                                 empties <= 8  ? 30
+                                                 : FullSweep() ? 40
+                                                               : 6))
             for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone}) {
                 ExpectAgreesWithPlain(solver, pos, rule);
                 if (HasFailure()) return;
@@ -231,8 +224,8 @@ TEST(ExactSolverTest, RootsWithoutMovesUnderBothRules)
         {"OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::GameOver,
          -64, -63},
         // X cannot move; O takes a1 (and X's only disc), and the game ends with h8 empty.
-        {"-XOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::Pass,
-         -64, -63},
+        {"-XOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOO-", TRootKind::Pass, -64,
+         -63},
     };
     TExactSolver solver(1, 1);
     for (const TRootCase& c : cases) {
@@ -245,7 +238,8 @@ TEST(ExactSolverTest, RootsWithoutMovesUnderBothRules)
             const int want = rule == TCountRule::Standard ? c.Standard : c.EmptyNone;
             const TPlain plain(rule);
             ASSERT_EQ(plain.Exact(pos.Mover, pos.Opponent), want) << c.Board;
-            for (const TSolveResult& r : {solver.SolveBest(pos, rule), solver.SolveAll(pos, rule)}) {
+            for (const TSolveResult& r :
+                 {solver.SolveBest(pos, rule), solver.SolveAll(pos, rule)}) {
                 EXPECT_TRUE(r.Complete) << c.Board;
                 EXPECT_EQ(r.Kind, c.Kind) << c.Board;
                 EXPECT_EQ(r.Score, want) << c.Board;
@@ -267,8 +261,8 @@ TEST(ExactSolverTest, SolvedPositionsEveryMoveExact)
         if (p.Empties > limit) continue;
         const TPosition8 pos = PositionOf(p.Cells, p.Colour);
         std::vector<exact::TMoveScore> proven;
-        const TSolveResult all = solver.SolveAll(pos, TCountRule::EmptyNone,
-                                                 [&](const exact::TMoveScore& m) { proven.push_back(m); });
+        const TSolveResult all = solver.SolveAll(
+            pos, TCountRule::EmptyNone, [&](const exact::TMoveScore& m) { proven.push_back(m); });
         ASSERT_TRUE(all.Complete) << p.Id;
         std::vector<exact::TMoveScore> want;
         for (const auto& [sq, score] : p.MoveScores) want.push_back({sq, score});
@@ -316,6 +310,29 @@ TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
         }
     }
     EXPECT_GT(ties, 3);
+}
+
+// Every solved position deep enough for the threads to split, one after the other on one solver
+// (its table full of earlier searches), with the count of optimal moves that FindBestMove asks
+// for: a split given up by a cut above it must not leave a bound behind.
+TEST(ExactSolverTest, ThreadsCountTheOptimalMovesOfEverySolvedPosition)
+{
+    TExactSolver many(16, 8);
+    const int deepest = FullSweep() ? 20 : 18;
+    int checked = 0;
+    for (int round = 0; round < (FullSweep() ? 3 : 1); ++round)
+        for (const auto& p : Solved()) {
+            if (p.Empties < 15 || p.Empties > deepest) continue;
+            const int optimal = static_cast<int>(
+                std::count_if(p.MoveScores.begin(), p.MoveScores.end(),
+                              [&](const auto& m) { return m.second == p.BestScore; }));
+            const TSolveResult r =
+                many.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone, 2);
+            EXPECT_EQ(r.Score, p.BestScore) << p.Id;
+            EXPECT_EQ(r.Optimal, std::min(optimal, 2)) << p.Id;
+            ++checked;
+        }
+    EXPECT_GT(checked, 30);
 }
 
 // A table of one bucket: every entry is overwritten all the time, the scores stay exact.

@@ -304,14 +304,14 @@ TEST_F(TranscriptCommandsTest, PastedBoardLinesInTheFormsOfOtherPrograms)
     EXPECT_EQ(E().DiscCount(1), 1);
 }
 
-TEST_F(TranscriptCommandsTest, TextThatIsNoStandardBoardPastesAsBefore)
+TEST_F(TranscriptCommandsTest, TextThatIsNoBoardPastesAsBefore)
 {
     const std::string standard = std::string(27, '-') + "OX------XO" + std::string(27, '-');
     const std::vector<std::string> texts = {
-        standard.substr(1) + " X",    // 63 cells
-        standard + " Z",              // no side
-        std::string(100, '-') + " X", // a 10 x 10 board: not for this board
-        "F5 " + standard + " X",      // a move before a board
+        standard.substr(1) + " X",                                // 63 cells
+        standard + " Z",                                          // no side
+        std::string(50, '-') + "#" + std::string(49, '-') + " X", // '#' off the Octo corners
+        "F5 " + standard + " X",                                  // a move before a board
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -327,15 +327,19 @@ TEST_F(TranscriptCommandsTest, TextThatIsNoStandardBoardPastesAsBefore)
     }
 }
 
-TEST_F(TranscriptCommandsTest, CopyBoardIsForTheStandardBoardOutsideEditMode)
+TEST_F(TranscriptCommandsTest, CopyBoardIsForEveryBoardOutsideEditMode)
 {
     EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
     EXPECT_EQ(f->Mnu_CopyBoard->text(), QStringLiteral("局面をコピー(&B)"));
     f->StartNewGame(2, 0);
-    EXPECT_FALSE(f->Mnu_CopyBoard->isEnabled());
-    OfferText("unchanged");
+    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
     f->Mnu_CopyBoardClick();
-    EXPECT_EQ(ClipboardText(), "unchanged");
+    // The Octo start: its removed corners, the four centre discs, black to move.
+    std::string octo(100, '-');
+    for (int sq : {0, 1, 10, 8, 9, 19, 80, 90, 91, 89, 98, 99}) octo[sq] = '#';
+    octo[44] = octo[55] = 'O';
+    octo[45] = octo[54] = 'X';
+    EXPECT_EQ(ClipboardText(), octo + " X;");
     f->StartNewGame(0, 1);
     EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
     f->Mnu_EditBoard->trigger();

@@ -244,9 +244,8 @@ TEST_F(ProblemMakerTest, TheShippedCommandMakesTheShippedSmallerProblemsAgain)
 {
     TMakeOptions o;
     std::string error;
-    ASSERT_TRUE(ParseMakeOptions({"--count", "10", "--empties", "2-14", "--seed", "1", "--year",
-                                  "2026"},
-                                 o, error));
+    ASSERT_TRUE(ParseMakeOptions(
+        {"--count", "10", "--empties", "2-14", "--seed", "1", "--year", "2026"}, o, error));
     TProblemSet set;
     ASSERT_TRUE(MakeRandomProblems(o, set, error));
     TProblemFile file;

@@ -51,19 +51,18 @@ void ExpectCounts(const std::vector<std::string>& f)
     EXPECT_NE(f[3].find('.'), std::string::npos) << f[3];
 }
 
-const char* const Board12 =
-    "--XXXXX--OOOXX-O-OOOXXOO-OXOOOXOOXXXOOXO--XOXOOO-XXXOOOO-OOOOOX-";
+const char* const Board12 = "--XXXXX--OOOXX-O-OOOXXOO-OXOOOXOOXXXOOXO--XOXOOO-XXXOOOO-OOOOOX-";
 
 TEST(SolveToolTest, EveryFormOfLineAndTheFieldsOfEach)
 {
-    const std::string input = std::string(Board12) + " X\n" +                   // board side
-                              "\n# a comment\n" +                                // skipped
-                              std::string(Board12) + " X;  from a suite\n" +      // OBF
-                              "e12-01\t" + Board12 + "\tX\t12\t+18\tmoves\n" +    // suite row
-                              "nonsense\n" +                                     // error
-                              std::string(Board12, 60) + " X\n" +                // too short
-                              std::string(Board12) + "\n" +                       // no side
-                              std::string(Board12) + " X\n";                      // goes on
+    const std::string input = std::string(Board12) + " X\n" +                  // board side
+                              "\n# a comment\n" +                              // skipped
+                              std::string(Board12) + " X;  from a suite\n" +   // OBF
+                              "e12-01\t" + Board12 + "\tX\t12\t+18\tmoves\n" + // suite row
+                              "nonsense\n" +                                   // error
+                              std::string(Board12, 60) + " X\n" +              // too short
+                              std::string(Board12) + "\n" +                    // no side
+                              std::string(Board12) + " X\n";                   // goes on
     const TRun r = RunTool({"--threads", "2", "--rule", "empty-none"}, input);
     EXPECT_EQ(r.Code, 0);
     ASSERT_EQ(r.Lines.size(), 7u);
@@ -75,7 +74,7 @@ TEST(SolveToolTest, EveryFormOfLineAndTheFieldsOfEach)
         ExpectCounts(f);
     }
     EXPECT_EQ(r.Lines[3], "error: not a board: squares are X, O, - or .");
-    EXPECT_EQ(r.Lines[4], "error: the board has 60 squares, not 64");
+    EXPECT_EQ(r.Lines[4], "error: the board has 60 squares, not 64 or 100");
     EXPECT_EQ(r.Lines[5], "error: no side to move (X or O) after the board");
 }
 
@@ -146,9 +145,8 @@ TEST(SolveToolTest, HelpAndBadOptions)
     ASSERT_FALSE(help.Lines.empty());
     EXPECT_EQ(help.Lines[0].rfind("usage: velmora-solve", 0), 0u);
 
-    for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"--rule", "wthor"}, {"--threads", "0"},
-                                               {"--threads"}, {"--frobnicate"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--rule", "wthor"}, {"--threads", "0"}, {"--threads"}, {"--frobnicate"}}) {
         const TRun r = RunTool(bad, std::string(Board12) + " X\n");
         EXPECT_EQ(r.Code, 2) << bad[0];
         EXPECT_TRUE(r.Lines.empty()) << bad[0];
