@@ -45,8 +45,9 @@ bool TFormBoard::AnalysisVisible() const
 analysis::TGameAnalysis& TFormBoard::UseAnalysis()
 {
     if (!Analysis) {
-        const int table = settings::AnalysisTable.Read(IniFile);
-        const int threads = settings::AnalysisThreads.Read(IniFile);
+        const profile::Document ini = profile::Document::Load(IniFile);
+        const int table = settings::AnalysisTable.Read(ini);
+        const int threads = settings::AnalysisThreads.Read(ini);
         Analysis = std::make_unique<analysis::TGameAnalysis>(
             std::size_t(table), threads, exact::TCountRule::Standard,
             [this] { QMetaObject::invokeMethod(this, "DrainAnalysis", Qt::QueuedConnection); });

@@ -181,7 +181,6 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     AppletFile = folders.PreferredFile(AppletFileName);
     IniFile = folders.UserFile(settings::SettingsFileName);
     DocumentsFolder = folders.Documents;
-    AutoSave = settings::AutoSaveData.Read(IniFile);
 
     FormCreate();
 }
@@ -577,18 +576,20 @@ void TFormBoard::FormCreate()
     ImageBmp.setColorTable(palette);
     ImageBmp.fill(0);
 
+    // The settings file is read once for everything the window takes from it.
+    const profile::Document ini = profile::Document::Load(IniFile);
     // Initial folders of the file dialogs.
-    SaveDir = settings::SaveDir.Read(IniFile, DocumentsFolder);
-    AplDir = settings::AplDir.Read(IniFile, DocumentsFolder);
-    BmpDir = settings::BmpDir.Read(IniFile, DocumentsFolder);
-    LoadDir = settings::LoadDir.Read(IniFile, DocumentsFolder);
+    SaveDir = settings::SaveDir.Read(ini, DocumentsFolder);
+    AplDir = settings::AplDir.Read(ini, DocumentsFolder);
+    BmpDir = settings::BmpDir.Read(ini, DocumentsFolder);
+    LoadDir = settings::LoadDir.Read(ini, DocumentsFolder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));
     SetPlayerList(LoadNameList(PlayerFile));
 
     Engine = std::make_unique<TGameBoard>();
-    ReadSettings();
+    ReadSettings(ini);
 
     Engine->SetImages(&ImageBoard, &ImageDisc);
     Engine->SetMargins(CellSize, CellSize);
@@ -601,16 +602,18 @@ void TFormBoard::FormCreate()
     EditDate->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
 }
 
-void TFormBoard::ReadSettings()
+void TFormBoard::ReadSettings() { ReadSettings(profile::Document::Load(IniFile)); }
+
+void TFormBoard::ReadSettings(const profile::Document& ini)
 {
     using namespace settings;
-    AutoSave = AutoSaveData.Read(IniFile);
-    SetGuideOption(Guide.Read(IniFile));
-    Engine->SetBoardColor(BoardColor.Read(IniFile));
-    AppletData = ReadAppletData(IniFile);
-    MnuAnalysis->setChecked(settings::Analysis.Read(IniFile));
-    AnalysisEmpties = settings::AnalysisEmpties.Read(IniFile);
-    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(IniFile);
+    AutoSave = AutoSaveData.Read(ini);
+    SetGuideOption(Guide.Read(ini));
+    Engine->SetBoardColor(BoardColor.Read(ini));
+    AppletData = ReadAppletData(ini);
+    MnuAnalysis->setChecked(settings::Analysis.Read(ini));
+    AnalysisEmpties = settings::AnalysisEmpties.Read(ini);
+    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(ini);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -943,6 +946,9 @@ int TFormBoard::SelectedLine() const
 
 void TFormBoard::closeEvent(QCloseEvent* event)
 {
+    // Closing while the program thinks about its reply does not wait for the search; the handler
+    // that runs it unwinds once this event is done.
+    StopReplies();
     SaveAtClose();
     for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
         if (w) w->close();

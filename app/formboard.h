@@ -55,6 +55,7 @@ public:
     void StartNewGame(int variant, int setup);
     void RenderBoardImages();
     void ReadSettings();
+    void ReadSettings(const profile::Document& ini);
     void SetGuideOption(bool on);
     void GoToPosition(int n);
     void StepBack();
@@ -68,6 +69,9 @@ public:
     // Game files.
     bool SaveGame(const std::string& path);
     bool LoadGame(const std::string& path);
+    // Opens the game file named after the program's name (argv[1]; Qt has taken its own options
+    // out of argv by then), warning when it cannot be opened.
+    void OpenCommandLineFile(int argc, char** argv);
     // The save dialogs' question before an existing file is replaced; false keeps the dialog open.
     bool ConfirmOverwrite(const std::string& path, const std::string& defaultExt);
     void ActLoadExecute();
@@ -329,6 +333,8 @@ private:
 
     // Problem mode: the program's replies to a move of the user, and the judgement at the end.
     void AnswerUserMove();
+    // Ends the replies under way at once: the search returns without a move, no further one starts.
+    void StopReplies();
     void JudgeProblemEnd();
     bool UsersTurn() const;
     // In problem mode a step goes from one of the user's turns to the next.
@@ -336,6 +342,9 @@ private:
     void ShowUsersTurn(int n);
 
     bool SelectingLine = false;
+    // The program is searching its replies on this thread; a close request meanwhile stops them.
+    bool Replying = false;
+    bool ReplyStopped = false;
     bool EditMode = false;
     bool ProblemMode = false;
     bool AutoPlaying = false;

@@ -9,7 +9,6 @@
 #include "settings/formopt.h"
 
 #include "platform/dialogs.h"
-#include "platform/sjisconv.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -74,11 +73,7 @@ int main(int argc, char* argv[])
         CentreOnDesktop(FormBoard);
         FormBoard->show();
         // A game file handed over by the desktop or typed after the program's name.
-        const QStringList args = QApplication::arguments();
-        if (args.size() > 1 && !FormBoard->LoadGame(ToNativePath(args[1])))
-            AppDialogs().MessageBox(QStringLiteral("ファイルにアクセスできないか、不正なファイルです"),
-                                    QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok,
-                                    FormBoard);
+        FormBoard->OpenCommandLineFile(argc, argv);
         // Closing the main window ends the program even while a secondary window is open.
         QObject::connect(FormBoard, &TFormBoard::Closed, &app, &QApplication::quit);
         const int result = app.exec();

@@ -22,7 +22,8 @@ const char* const GameExt = "vgr";
 std::vector<std::string> Items(const QComboBox* box)
 {
     std::vector<std::string> items;
-    for (int i = 0; i < box->count(); ++i) items.push_back(ToSjis(box->itemText(i)));
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(EntryBytes(box->itemText(i), box->itemData(i, SjisBytesRole)));
     return items;
 }
 
@@ -31,8 +32,20 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items)
 {
     const QString text = box->currentText();
     box->clear();
-    for (const auto& item : items) box->addItem(FromSjis(item));
+    for (const auto& item : items) {
+        box->addItem(FromSjis(item));
+        box->setItemData(box->count() - 1, KeptBytes(item), SjisBytesRole);
+    }
     ShowFromStart(box, text);
+}
+
+// The box's text as bytes; a text that is one of its entries as shown takes that entry's bytes,
+// so a name picked from the list is stored as the list holds it.
+std::string BoxText(const QComboBox* box)
+{
+    const QString text = box->currentText();
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return entry >= 0 ? EntryBytes(text, box->itemData(entry, SjisBytesRole)) : ToSjis(text);
 }
 
 void Warn(QWidget* owner, const QString& text)
@@ -61,8 +74,8 @@ void TFormBoard::SetPlaceList(const std::vector<std::string>& names) { SetItems(
 
 bool TFormBoard::SaveGame(const std::string& path)
 {
-    GameHeaderTexts texts{ToSjis(EditDate->text()), ToSjis(CBPlace->currentText()),
-                          ToSjis(CBPlayer0->currentText()), ToSjis(CBPlayer1->currentText())};
+    GameHeaderTexts texts{ToSjis(EditDate->text()), BoxText(CBPlace), BoxText(CBPlayer0),
+                          BoxText(CBPlayer1)};
     if (!WriteGameFile(path, *Engine, texts)) return false;
     SaveDir = FolderOfPath(path);
     CurrentFile = path;
@@ -103,6 +116,15 @@ bool TFormBoard::ConfirmOverwrite(const std::string& chosen, const std::string& 
         FromNativePath(path) + QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
     return AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning,
                                    MsgButtons::YesNo, this) != MsgResult::No;
+}
+
+void TFormBoard::OpenCommandLineFile(int argc, char** argv)
+{
+    // The name as the system handed it over, byte for byte: decoded into a QString it would lose
+    // every byte that is not UTF-8, and a game from a Windows archive often has a Shift-JIS name.
+    if (argc < 2 || argv[1] == nullptr) return;
+    if (!LoadGame(argv[1]))
+        Warn(this, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
 }
 
 void TFormBoard::ActLoadExecute()
@@ -146,14 +168,17 @@ void TFormBoard::SaveAtClose()
     // A program folder that cannot be written loses these silently; the program still closes.
     SaveNameList(PlaceFile, GetPlaceList());
     SaveNameList(PlayerFile, GetPlayerList());
-    settings::AutoSaveData.Write(IniFile, AutoSave);
-    settings::Guide.Write(IniFile, Engine->GetGuide());
-    settings::BoardColor.Write(IniFile, Engine->GetBoardColor());
-    settings::Analysis.Write(IniFile, AnalysisOn());
-    settings::AnalysisEmpties.Write(IniFile, AnalysisEmpties);
-    settings::AnalysisEmpties10.Write(IniFile, AnalysisEmpties10);
-    settings::LoadDir.Write(IniFile, LoadDir);
-    settings::SaveDir.Write(IniFile, SaveDir);
-    settings::AplDir.Write(IniFile, AplDir);
-    settings::BmpDir.Write(IniFile, BmpDir);
+    // One replacement of the settings file for all of them.
+    profile::Document ini = profile::Document::Load(IniFile);
+    settings::AutoSaveData.Write(ini, AutoSave);
+    settings::Guide.Write(ini, Engine->GetGuide());
+    settings::BoardColor.Write(ini, Engine->GetBoardColor());
+    settings::Analysis.Write(ini, AnalysisOn());
+    settings::AnalysisEmpties.Write(ini, AnalysisEmpties);
+    settings::AnalysisEmpties10.Write(ini, AnalysisEmpties10);
+    settings::LoadDir.Write(ini, LoadDir);
+    settings::SaveDir.Write(ini, SaveDir);
+    settings::AplDir.Write(ini, AplDir);
+    settings::BmpDir.Write(ini, BmpDir);
+    ini.Save();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/gameboard.h"
 #include "library/wthornames.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,19 +74,13 @@ int32_t ReadInt32(const uint8_t* p)
                                 (static_cast<uint32_t>(p[3]) << 24));
 }
 
-struct TFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using TFile = std::unique_ptr<std::FILE, TFileCloser>;
-
-TFile OpenForReading(const std::string& path)
+// Refuses, without waiting on it, whatever is no regular file: a pipe under a file's name would
+// otherwise hang the program in the open.
+std::optional<ReadOnlyFile> OpenForReading(const std::string& path)
 {
-    return TFile(std::fopen(path.c_str(), "rb"));
-}
-
-bool ReadExactly(std::FILE* file, void* buffer, size_t bytes)
-{
-    return std::fread(buffer, 1, bytes, file) == bytes;
+    ReadOnlyFile file;
+    if (file.Open(path) != ReadOnlyFile::OpenResult::Opened) return std::nullopt;
+    return file;
 }
 
 std::string FieldText(const char* field, size_t bytes)
@@ -157,19 +153,23 @@ bool AppendSelected(std::vector<LibraryGame>& games, const uint8_t* block, int c
 // names before the cut.
 bool ReadNameFile(const std::string& path, int nameBytes, std::vector<TNameEntry>& table)
 {
-    const TFile file = OpenForReading(path);
+    std::optional<ReadOnlyFile> file = OpenForReading(path);
     if (!file) return false;
     uint8_t header[HeaderBytes];
-    if (!ReadExactly(file.get(), header, HeaderBytes)) return false;
+    if (!file->ReadExactly(header, HeaderBytes)) return false;
     const int count = ReadUint16(header + NameCountOffset);
     table.clear();
     table.reserve(count);
-    std::vector<char> field(nameBytes);
-    for (int i = 0; i < count; ++i) {
-        if (!ReadExactly(file.get(), field.data(), field.size())) return false;
-        table.push_back({FieldText(field.data(), field.size()), false});
-    }
-    return true;
+    // All the names in one read; the count is at most 65535 fields of a few bytes.
+    std::vector<char> fields(static_cast<size_t>(count) * nameBytes);
+    const int64_t got = file->Read(fields.data(), fields.size());
+    if (got < 0) return false;
+    const int whole = static_cast<int>(got / nameBytes);
+    for (int i = 0; i < whole; ++i)
+        table.push_back({FieldText(fields.data() + static_cast<size_t>(i) * nameBytes,
+                                   static_cast<size_t>(nameBytes)),
+                         false});
+    return whole == count;
 }
 
 // The sequence ends at its first negative entry or after the last move a game can have.
@@ -405,10 +405,10 @@ void TGameLibrary::SelectTournament(int number, bool selected)
 
 bool TGameLibrary::LoadGames(const std::string& path)
 {
-    const TFile file = OpenForReading(path);
+    std::optional<ReadOnlyFile> file = OpenForReading(path);
     if (!file) return false;
     uint8_t header[HeaderBytes];
-    if (!ReadExactly(file.get(), header, HeaderBytes)) return false;
+    if (!file->ReadExactly(header, HeaderBytes)) return false;
     const uint8_t boardSize = header[BoardSizeOffset];
     if (boardSize != 0 && boardSize != BoardSide) return false;
 
@@ -419,7 +419,7 @@ bool TGameLibrary::LoadGames(const std::string& path)
     while (remaining > 0) {
         const int records = std::min(remaining, BlockRecords);
         block.resize(static_cast<size_t>(records) * RecordBytes);
-        if (!ReadExactly(file.get(), block.data(), block.size())) return false;
+        if (!file->ReadExactly(block.data(), block.size())) return false;
         // Even a load that fails later has changed the order of the games.
         if (AppendSelected(Games, block.data(), records, year, filter)) GamesChanged();
         remaining -= records;

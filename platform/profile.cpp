@@ -1,18 +1,11 @@
 #include "platform/profile.h"
 
+#include "platform/files.h"
 #include "platform/sjis.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace profile {
 
@@ -20,8 +13,6 @@ namespace {
 
 constexpr std::string_view Blanks = " \t\r\v\f";
 constexpr std::string_view NewFileLineEnd = "\r\n"; // the form the file has on its home platform
-constexpr char ReplacementSuffix = '~';
-constexpr mode_t NewFileMode = 0666; // narrowed by the user's umask
 
 std::string_view Trim(std::string_view text)
 {
@@ -36,13 +27,17 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // Position of the first (or last) single-byte character c, so that a trail byte equal to it is
-// never taken for it; npos when there is none.
+// never taken for it; npos when there is none. The search for the first one stops there, so a
+// long value after the "=" of its line costs nothing.
 std::size_t FindChar(std::string_view text, char c, bool last = false)
 {
     std::size_t found = std::string_view::npos;
-    sjis::ForEachChar(text, [&](std::size_t pos, std::size_t len) {
-        if (len == 1 && text[pos] == c && (last || found == std::string_view::npos)) found = pos;
-    });
+    // Stepping whole characters, pos is always where one starts; c is a single-byte character.
+    for (std::size_t pos = 0; pos < text.size(); pos += sjis::CharLength(text, pos)) {
+        if (text[pos] != c) continue;
+        found = pos;
+        if (!last) break;
+    }
     return found;
 }
 
@@ -121,28 +116,6 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     return std::string(Trim(text.substr(place.valueBegin, place.valueEnd - place.valueBegin)));
 }
 
-enum class FileState { Read, Missing, Unreadable };
-
-FileState ReadWholeFile(const std::string& file, std::string& out)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return FileState::Missing;
-    if (ec || status.type() != fs::file_type::regular) return FileState::Unreadable;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return FileState::Unreadable;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return in.bad() ? FileState::Unreadable : FileState::Read;
-}
-
-std::optional<std::string> ReadValue(const std::string& file, std::string_view section,
-                                     std::string_view key)
-{
-    std::string text;
-    if (ReadWholeFile(file, text) != FileState::Read) return std::nullopt;
-    return FindValue(text, section, key);
-}
-
 bool HoldsLineBreak(std::string_view text)
 {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -186,58 +159,78 @@ bool LastLineBlank(std::string_view text)
     return Trim(text.substr(lastBegin)).empty();
 }
 
-std::string WithNewValue(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value)
+// Changes text in place, so that a large file is not copied for every value; false when the
+// value was already there as given.
+bool PutValue(std::string& text, std::string_view section, std::string_view key,
+              std::string_view value)
 {
     const std::string_view eol = LineEndOf(text);
     const Place place = Locate(text, section, key);
-    std::string out(text);
     if (place.keyFound) {
-        out.replace(place.valueBegin, place.valueEnd - place.valueBegin, value);
-        return out;
+        const std::size_t length = place.valueEnd - place.valueBegin;
+        if (std::string_view(text).substr(place.valueBegin, length) == value) return false;
+        text.replace(place.valueBegin, length, value);
+        return true;
     }
     std::string lines;
     if (!place.sectionFound) {
-        if (!out.empty() && !LastLineBlank(out)) lines += eol; // a blank line before the section
+        if (!text.empty() && !LastLineBlank(text)) lines += eol; // a blank line before the section
         lines += "[" + std::string(Trim(section)) + "]" + std::string(eol);
     }
     lines += std::string(Trim(key)) + "=" + std::string(value) + std::string(eol);
-    const std::size_t at = place.sectionFound ? place.insertAt : out.size();
-    if (at == out.size() && !out.empty() && out.back() != '\n') lines.insert(0, eol);
-    out.insert(at, lines);
-    return out;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The new content goes to a file beside the old one first and replaces it by a rename, which the
-// file system does in one step. A file without its owner's write permission is read-only and stays.
-bool ReplaceFile(const std::string& file, std::string_view bytes)
-{
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return false;
-    const std::string temp = file + ReplacementSuffix;
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temp.c_str(), file.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
+    const std::size_t at = place.sectionFound ? place.insertAt : text.size();
+    if (at == text.size() && !text.empty() && text.back() != '\n') lines.insert(0, eol);
+    text.insert(at, lines);
     return true;
 }
 
 } // namespace
+
+Document Document::Load(std::string file)
+{
+    Document doc;
+    doc.State = ReadWholeFile(file, std::numeric_limits<std::size_t>::max(), doc.Text);
+    if (doc.State != ReadResult::Read) doc.Text.clear();
+    doc.File = std::move(file);
+    return doc;
+}
+
+std::optional<std::string> Document::FindValue(std::string_view section, std::string_view key) const
+{
+    return profile::FindValue(Text, section, key);
+}
+
+int Document::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const std::optional<std::string> value = FindValue(section, key);
+    return value ? ParseInteger(*value) : defaultValue;
+}
+
+std::string Document::ReadText(std::string_view section, std::string_view key,
+                               std::string_view defaultText) const
+{
+    const std::optional<std::string> value = FindValue(section, key);
+    return sjis::Truncate(value ? std::string_view(*value) : defaultText, MaxTextBytes);
+}
+
+bool Document::WriteText(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (State == ReadResult::Refused || !ValidNames(section, key) || HoldsLineBreak(value))
+        return false;
+    if (PutValue(Text, section, key, value)) Changed = true;
+    return true;
+}
+
+bool Document::Save()
+{
+    if (State == ReadResult::Refused) return false;
+    if (!Changed) return true;
+    // Settings are written again at every close: a read-only file just keeps what it has.
+    if (IsReadOnlyFile(File) || !WriteFileReplacing(File, Text)) return false;
+    State = ReadResult::Read;
+    Changed = false;
+    return true;
+}
 
 int ParseInteger(std::string_view text)
 {
@@ -256,26 +249,20 @@ int ParseInteger(std::string_view text)
 int ReadInteger(const std::string& file, std::string_view section, std::string_view key,
                 int defaultValue)
 {
-    const std::optional<std::string> value = ReadValue(file, section, key);
-    return value ? ParseInteger(*value) : defaultValue;
+    return Document::Load(file).ReadInteger(section, key, defaultValue);
 }
 
 std::string ReadText(const std::string& file, std::string_view section, std::string_view key,
                      std::string_view defaultText)
 {
-    const std::optional<std::string> value = ReadValue(file, section, key);
-    return sjis::Truncate(value ? std::string_view(*value) : defaultText, MaxTextBytes);
+    return Document::Load(file).ReadText(section, key, defaultText);
 }
 
 bool WriteText(const std::string& file, std::string_view section, std::string_view key,
                std::string_view value)
 {
-    if (!ValidNames(section, key) || HoldsLineBreak(value)) return false;
-    std::string text;
-    if (ReadWholeFile(file, text) == FileState::Unreadable) return false;
-    const std::string updated = WithNewValue(text, section, key, value);
-    if (updated == text && fs::exists(file)) return true;
-    return ReplaceFile(file, updated);
+    Document doc = Document::Load(file);
+    return doc.WriteText(section, key, value) && doc.Save();
 }
 
 } // namespace profile

@@ -132,6 +132,21 @@ QValidator::State SjisValidator::validate(QString& input, int&) const
     return Acceptable;
 }
 
+QVariant KeptBytes(std::string_view bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string EntryBytes(const QString& text, const QVariant& kept)
+{
+    if (kept.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = kept.toByteArray();
+        const std::string_view original(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (FromSjis(original) == text) return std::string(original);
+    }
+    return ToSjis(text);
+}
+
 QString FromNativePath(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));

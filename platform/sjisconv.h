@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QValidator>
+#include <QVariant>
 
 #include <cstddef>
 #include <string>
@@ -41,6 +42,15 @@ public:
 private:
     std::size_t MaxBytes;
 };
+
+// List entries (the name lists' boxes and lists) keep the bytes they were made from under this
+// role, so that an entry the user never touched goes back byte for byte, whatever those bytes are:
+// text that is not Shift-JIS shows with replacement characters but is not rewritten by them.
+inline constexpr int SjisBytesRole = Qt::UserRole + 32;
+QVariant KeptBytes(std::string_view bytes);
+// The bytes of an entry: those it was made from while its text is still the one they show, else
+// (a new or edited entry) its text through ToSjis.
+std::string EntryBytes(const QString& text, const QVariant& kept);
 
 QString FromNativePath(const std::string& path);
 std::string ToNativePath(const QString& path);

@@ -145,7 +145,9 @@ void TFormBoard::AnswerUserMove()
     LabelSolitaire->setText(ThinkingText);
     LabelSolitaire->repaint();
     const int computer = 3 - UserColor;
-    while (Engine->SideToMove() != UserColor && !Engine->IsGameOver()) {
+    Replying = true;
+    ReplyStopped = false;
+    while (!ReplyStopped && Engine->SideToMove() != UserColor && !Engine->IsGameOver()) {
         AppSystem().Sleep(ReplyPauseMs);
         const int s = Engine->FindBestMove();
         if (s < 0) break;
@@ -156,11 +158,20 @@ void TFormBoard::AnswerUserMove()
         if (Engine->SideToMove() == computer && !Engine->IsGameOver())
             AddPassLine(Engine->GetCurrent());
     }
+    Replying = false;
     LabelSolitaire->setText(kept);
+}
+
+void TFormBoard::StopReplies()
+{
+    if (!Replying) return;
+    ReplyStopped = true;
+    Engine->AbortSearch();
 }
 
 void TFormBoard::JudgeProblemEnd()
 {
+    if (ReplyStopped) return; // the window closed during the replies: nothing more to say
     const int mine = Engine->DiscCount(GoalColor), theirs = Engine->DiscCount(3 - GoalColor);
     const bool solved = (GoalKind > 0 && mine > theirs) || (GoalKind == 0 && mine == theirs);
     if (!solved) return;

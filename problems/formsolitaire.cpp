@@ -136,9 +136,10 @@ void TFormSol::FormCreate()
     const std::string programFolder = AppSystem().ProgramFolder() + "/";
     SettingsPath = FormBoard ? FormBoard->GetIniFile()
                              : AppSystem().Folders().UserFile(settings::SettingsFileName);
-    ProblemPath = settings::SolFile.Read(SettingsPath, programFolder + DefaultProblemFile);
-    Empties = settings::SolEmpty.Read(SettingsPath);
-    const int select = settings::SolSelect.Read(SettingsPath);
+    const profile::Document ini = profile::Document::Load(SettingsPath);
+    ProblemPath = settings::SolFile.Read(ini, programFolder + DefaultProblemFile);
+    Empties = settings::SolEmpty.Read(ini);
+    const int select = settings::SolSelect.Read(ini);
     CBSelect->setCurrentIndex(select >= InOrder && select <= ByNumber ? select : InOrder);
     UpdateButtons();
 }
@@ -176,11 +177,12 @@ void TFormSol::PlaceBesideMainWindow()
 void TFormSol::FormClose()
 {
     if (!Loaded) return;
-    settings::SolFile.Write(SettingsPath, ProblemPath);
+    profile::Document ini = profile::Document::Load(SettingsPath);
+    settings::SolFile.Write(ini, ProblemPath);
     // A file without problems leaves no number to remember; the earlier preference stays.
-    if (CBEmpty->currentIndex() >= 0)
-        settings::SolEmpty.Write(SettingsPath, CBEmpty->currentText().toInt());
-    settings::SolSelect.Write(SettingsPath, CBSelect->currentIndex());
+    if (CBEmpty->currentIndex() >= 0) settings::SolEmpty.Write(ini, CBEmpty->currentText().toInt());
+    settings::SolSelect.Write(ini, CBSelect->currentIndex());
+    ini.Save();
 }
 
 bool TFormSol::LoadProblemFile(bool showMessages)
@@ -210,9 +212,9 @@ void TFormSol::NewProblem()
     if (!DataFile || CBEmpty->currentIndex() < 0) return;
     const int e = CBEmpty->currentText().toInt();
     const int g = e - TProblemHeader::MinEmpties;
-    if (DataFile->GroupSize(e) <= 0) return;
+    if (DataFile->GroupSize(e) <= 0 || DataFile->PlayableIndices(g).empty()) return;
     const std::optional<int64_t> chosen = ChooseProblem(g);
-    if (!chosen) return;
+    if (!chosen || *chosen < 0) return;
 
     CurrentProblem = *chosen;
     DataFile->ReadProblem(CurrentProblem, Problem);
@@ -230,15 +232,16 @@ std::optional<int64_t> TFormSol::ChooseProblem(int g)
     const int64_t first = DataFile->GroupStart(g), end = DataFile->GroupStart(g + 1);
     const int count = DataFile->GetHeader().Counts[g];
     const bool inGroup = CurrentProblem >= first && CurrentProblem < end;
+    // Bad records are stepped over: a choice that lands on one takes the next playable problem.
     switch (CBSelect->currentIndex()) {
     case InOrder:
-        return inGroup && CurrentProblem + TProblemRecord::Size < end
-                   ? CurrentProblem + TProblemRecord::Size
-                   : first;
+        return DataFile->PlayableFrom(g, inGroup ? IndexInGroup(g, CurrentProblem) + 1 : 0);
     case AtRandom:
-        return ChooseRandom(first, count);
+        return ChooseRandom(g);
     case ByNumber:
-        return ChooseByNumber(first, count);
+        if (const std::optional<int> number = AskProblemNumber(count))
+            return DataFile->PlayableFrom(g, *number - 1);
+        return std::nullopt;
     default:
         AppDialogs().MessageBox(QStringLiteral("選択方法が選択されていません。"), Caption,
                                 MsgIcon::NoIcon, MsgButtons::Ok, this);
@@ -246,26 +249,39 @@ std::optional<int64_t> TFormSol::ChooseProblem(int g)
     }
 }
 
-int64_t TFormSol::ChooseRandom(int64_t first, int count) const
+int TFormSol::IndexInGroup(int g, int64_t offset) const
 {
-    const int64_t end = first + int64_t{TProblemRecord::Size} * count;
-    if (CurrentProblem < first || CurrentProblem >= end)
-        return first + int64_t{TProblemRecord::Size} * (AppSystem().Random() % count);
-    if (count == 1) return CurrentProblem;
-    // One of the other problems, each as likely: skip over the current one.
-    const int current = static_cast<int>((CurrentProblem - first) / TProblemRecord::Size);
-    int k = AppSystem().Random() % (count - 1);
-    if (k >= current) ++k;
-    return first + int64_t{TProblemRecord::Size} * k;
+    return static_cast<int>((offset - DataFile->GroupStart(g)) / TProblemRecord::Size);
 }
 
-std::optional<int64_t> TFormSol::ChooseByNumber(int64_t first, int count)
+int64_t TFormSol::ChooseRandom(int g) const
+{
+    const std::vector<int>& playable = DataFile->PlayableIndices(g);
+    const int count = static_cast<int>(playable.size());
+    const int64_t first = DataFile->GroupStart(g);
+    const auto offsetOf = [&](int k) {
+        return first + int64_t{TProblemRecord::Size} * playable[k];
+    };
+    const bool inGroup = CurrentProblem >= first && CurrentProblem < DataFile->GroupStart(g + 1);
+    const auto current =
+        inGroup ? std::find(playable.begin(), playable.end(), IndexInGroup(g, CurrentProblem))
+                : playable.end();
+    if (current == playable.end()) return offsetOf(AppSystem().Random() % count);
+    if (count == 1) return CurrentProblem;
+    // One of the other problems, each as likely: skip over the current one.
+    const int at = static_cast<int>(current - playable.begin());
+    int k = AppSystem().Random() % (count - 1);
+    if (k >= at) ++k;
+    return offsetOf(k);
+}
+
+std::optional<int> TFormSol::AskProblemNumber(int count)
 {
     const QString prompt =
         QStringLiteral("問題番号を選んでください。（1-") + QString::number(count) + ")";
     const std::optional<std::string> answer = AppDialogs().InputBox(QString(), prompt, "", this);
     if (!answer) return std::nullopt;
-    return first + int64_t{TProblemRecord::Size} * (ParseProblemNumber(*answer, count) - 1);
+    return ParseProblemNumber(*answer, count);
 }
 
 void TFormSol::Redisplay()

@@ -71,8 +71,10 @@ private:
     void PlaceBesideMainWindow();
     // The offset of the problem to show from group g, or nothing when the user cancelled.
     std::optional<int64_t> ChooseProblem(int g);
-    int64_t ChooseRandom(int64_t first, int count) const;
-    std::optional<int64_t> ChooseByNumber(int64_t first, int count);
+    int64_t ChooseRandom(int g) const;
+    // The number the user asks for, in 1 .. count, or nothing when the user cancelled.
+    std::optional<int> AskProblemNumber(int count);
+    int IndexInGroup(int g, int64_t offset) const;
 
     std::unique_ptr<TProblemFile> DataFile;
     int64_t CurrentProblem = -1;

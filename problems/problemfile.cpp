@@ -1,10 +1,8 @@
 #include "problems/problemfile.h"
 
-#include "gamefile/fileio.h"
 #include "platform/sjis.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <new>
 
@@ -54,15 +52,44 @@ TProblemFileError BoardAndGameCheck(const TProblemHeader& h)
     return h.GameType == 0 ? TProblemFileError::None : TProblemFileError::UnknownGameType;
 }
 
-bool ReadTable(std::ifstream& file, TNameTable& table, int count)
+// Reads the table that starts at offset; offset then lies after it.
+bool ReadTable(const ReadOnlyFile& file, int64_t& offset, TNameTable& table, int count)
 {
     try {
         table.Bytes.assign(static_cast<size_t>(count) * table.GetWidth(), '\0');
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return table.Bytes.empty() ||
-           file.read(table.Bytes.data(), static_cast<std::streamsize>(table.Bytes.size()));
+    const auto size = static_cast<int64_t>(table.Bytes.size());
+    if (size > 0 && file.ReadAt(offset, table.Bytes.data(), table.Bytes.size()) != size)
+        return false;
+    offset += size;
+    return true;
+}
+
+// The indices of the playable records of every group, read from the file in blocks.
+bool FindPlayable(const ReadOnlyFile& file,
+                  const std::array<int64_t, TProblemHeader::GroupCount + 1>& starts,
+                  std::array<std::vector<int>, TProblemHeader::GroupCount>& playable)
+{
+    constexpr int BlockRecords = 4096;
+    std::vector<uint8_t> block;
+    for (int g = 0; g < TProblemHeader::GroupCount; ++g) {
+        const int count = static_cast<int>((starts[g + 1] - starts[g]) / TProblemRecord::Size);
+        playable[g].clear();
+        for (int first = 0; first < count; first += BlockRecords) {
+            const int records = std::min(BlockRecords, count - first);
+            block.resize(static_cast<size_t>(records) * TProblemRecord::Size);
+            const int64_t at = starts[g] + int64_t{TProblemRecord::Size} * first;
+            if (file.ReadAt(at, block.data(), block.size()) != static_cast<int64_t>(block.size()))
+                return false;
+            for (int r = 0; r < records; ++r)
+                if (TProblemRecord::IsGoalColour(
+                        block[static_cast<size_t>(r) * TProblemRecord::Size + GoalColourAt]))
+                    playable[g].push_back(first + r);
+        }
+    }
+    return true;
 }
 
 void AppendTable(std::string& bytes, const std::vector<std::string>& names, int width)
@@ -157,34 +184,41 @@ std::string TNameTable::Name(int number) const
 
 TProblemFileError TProblemFile::Open(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return TProblemFileError::CannotOpen;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return TProblemFileError::CannotOpen;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return TProblemFileError::CannotOpen;
+    ReadOnlyFile file;
+    if (file.Open(path) != ReadOnlyFile::OpenResult::Opened) return TProblemFileError::CannotOpen;
+    const int64_t size = file.Size();
 
     uint8_t raw[TProblemHeader::Size];
-    if (!file.read(reinterpret_cast<char*>(raw), sizeof raw)) return TProblemFileError::Invalid;
+    if (!file.ReadExactly(raw, sizeof raw)) return TProblemFileError::Invalid;
     const TProblemHeader header = TProblemHeader::Parse(raw);
-    if (HasNegativeSize(header) || static_cast<int64_t>(size) < header.AnnouncedSize())
-        return TProblemFileError::Invalid;
+    if (HasNegativeSize(header) || size < header.AnnouncedSize()) return TProblemFileError::Invalid;
     if (const TProblemFileError e = BoardAndGameCheck(header); e != TProblemFileError::None)
         return e;
 
     TNameTable tournaments{TNameTable::TournamentWidth}, players{TNameTable::PlayerWidth};
-    if (!file.seekg(header.NameOffset) || !ReadTable(file, tournaments, header.TournamentCount) ||
-        !ReadTable(file, players, header.PlayerCount))
+    int64_t offset = header.NameOffset;
+    if (!ReadTable(file, offset, tournaments, header.TournamentCount) ||
+        !ReadTable(file, offset, players, header.PlayerCount))
         return TProblemFileError::ReadFailed;
 
+    std::array<int64_t, TProblemHeader::GroupCount + 1> starts{};
+    starts[0] = header.ProblemsStart();
+    for (int k = 1; k <= TProblemHeader::GroupCount; ++k)
+        starts[k] = starts[k - 1] + int64_t{TProblemRecord::Size} * header.Counts[k - 1];
+    std::array<std::vector<int>, TProblemHeader::GroupCount> playable;
+    if (!FindPlayable(file, starts, playable)) return TProblemFileError::ReadFailed;
+    const bool hasProblems = starts[TProblemHeader::GroupCount] > starts[0];
+    const bool nonePlayable = std::all_of(playable.begin(), playable.end(),
+                                          [](const std::vector<int>& g) { return g.empty(); });
+    if (hasProblems && nonePlayable) return TProblemFileError::Invalid;
+
     File = std::move(file);
-    FileSize = static_cast<int64_t>(size);
+    FileSize = size;
     Header = header;
     Tournaments = std::move(tournaments);
     Players = std::move(players);
-    Starts[0] = header.ProblemsStart();
-    for (int k = 1; k <= TProblemHeader::GroupCount; ++k)
-        Starts[k] = Starts[k - 1] + int64_t{TProblemRecord::Size} * header.Counts[k - 1];
+    Starts = starts;
+    Playable = std::move(playable);
     return TProblemFileError::None;
 }
 
@@ -198,21 +232,27 @@ std::vector<int> TProblemFile::AvailableEmpties() const
 {
     std::vector<int> list;
     for (int e = TProblemHeader::MinEmpties; e <= TProblemHeader::MaxEmpties; ++e)
-        if (GroupSize(e) > 0) list.push_back(e);
+        if (!Playable[e - TProblemHeader::MinEmpties].empty()) list.push_back(e);
     return list;
+}
+
+int64_t TProblemFile::PlayableFrom(int g, int index) const
+{
+    if (g < 0 || g >= TProblemHeader::GroupCount || Playable[g].empty()) return -1;
+    const std::vector<int>& indices = Playable[g];
+    const auto at = std::lower_bound(indices.begin(), indices.end(), index);
+    return Starts[g] +
+           int64_t{TProblemRecord::Size} * (at != indices.end() ? *at : indices.front());
 }
 
 bool TProblemFile::ReadProblem(int64_t offset, TProblemRecord& record)
 {
     const int64_t first = Starts[0], end = Starts[TProblemHeader::GroupCount];
-    if (!File.is_open() || offset < first || offset + TProblemRecord::Size > end ||
+    if (!File.IsOpen() || offset < first || offset + TProblemRecord::Size > end ||
         (offset - first) % TProblemRecord::Size != 0 || end > FileSize)
         return false;
-    File.clear();
-    if (!File.seekg(offset)) return false;
     // A file cut short since it was opened: what arrived replaces the record's first bytes.
-    File.read(reinterpret_cast<char*>(record.Bytes.data()), TProblemRecord::Size);
-    return File.gcount() == TProblemRecord::Size;
+    return File.ReadAt(offset, record.Bytes.data(), TProblemRecord::Size) == TProblemRecord::Size;
 }
 
 bool ProblemFileBytes(const TProblemSet& set, std::string& bytes)

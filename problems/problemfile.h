@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/files.h"
+
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,16 @@
 //
 // Nothing in a file is trusted: TProblemFile::Open accepts a file only when everything its header
 // announces lies inside it, and reads records only at offsets inside the problem groups; the name
-// tables give an empty name for a number outside them.
+// tables give an empty name for a number outside them. A record whose goal colour is neither
+// black nor white poses no problem anybody could play: it is a bad record, never chosen, and a
+// file with problems of which none is playable is refused as invalid.
 
 // Why a problem file was refused; each has its own message in the problem window.
 enum class TProblemFileError {
     None,
     CannotOpen,      // missing, unreadable, or no regular file
-    Invalid,         // shorter than its header announces, or negative sizes in the header
+    Invalid,         // shorter than its header announces, negative sizes in the header, or
+                     // problems without a single playable one
     TenByTenBoard,   // board type 1
     OctoBoard,       // board type 2
     UnknownBoard,    // any other board type but 0
@@ -73,6 +77,9 @@ struct TProblemRecord {
     bool StoresPosition() const { return (Bytes[8] & EndFlag) != 0; }
     int StartSetup() const { return Bytes[8]; }
     int GoalColour() const { return Bytes[9]; }
+    // A problem somebody can play: its goal colour is black (1) or white (2).
+    bool IsPlayable() const { return IsGoalColour(Bytes[9]); }
+    static bool IsGoalColour(int colour) { return colour == 1 || colour == 2; }
     // Above 0: the goal colour is to win; 0: to draw; below 0: nothing counts as solved.
     int GoalKind() const { return static_cast<int8_t>(Bytes[10]); }
     // The 64 data bytes: cells of the position, or the game's square indices.
@@ -121,7 +128,7 @@ class TProblemFile {
 public:
     // Opens and checks the file. On failure this object stays as it was.
     TProblemFileError Open(const std::string& path);
-    bool IsOpen() const { return File.is_open(); }
+    bool IsOpen() const { return File.IsOpen(); }
 
     const TProblemHeader& GetHeader() const { return Header; }
     const TNameTable& GetTournaments() const { return Tournaments; }
@@ -130,20 +137,27 @@ public:
     // Offset of the first problem with k + 2 empties; entry k + 1 is where that group ends.
     int64_t GroupStart(int k) const { return Starts[k]; }
     int GroupSize(int empties) const;
-    // The numbers of empties that have problems, ascending.
+    // The numbers of empties that have playable problems, ascending.
     std::vector<int> AvailableEmpties() const;
+
+    // The playable problems of group g (empties g + 2) as indices into the group, ascending.
+    const std::vector<int>& PlayableIndices(int g) const { return Playable[g]; }
+    // The offset of the first playable problem of group g at index or after it, going round to
+    // the group's start; -1 when the group has none.
+    int64_t PlayableFrom(int g, int index) const;
 
     // Reads the record at offset into record. False, with record untouched, for an offset that is
     // not a problem of the file; a read cut short keeps the bytes that arrived.
     bool ReadProblem(int64_t offset, TProblemRecord& record);
 
 private:
-    std::ifstream File;
+    ReadOnlyFile File;
     int64_t FileSize = 0;
     TProblemHeader Header;
     TNameTable Tournaments{TNameTable::TournamentWidth};
     TNameTable Players{TNameTable::PlayerWidth};
     std::array<int64_t, TProblemHeader::GroupCount + 1> Starts{};
+    std::array<std::vector<int>, TProblemHeader::GroupCount> Playable;
 };
 
 // What the problem tool writes: the names (Shift-JIS; cut to fit their fields) and the problems

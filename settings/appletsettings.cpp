@@ -19,6 +19,18 @@ bool IsBlank(char c)
 
 TAppletData ReadAppletData(const std::string& iniFile)
 {
+    return ReadAppletData(profile::Document::Load(iniFile));
+}
+
+bool WriteAppletData(const std::string& iniFile, const TAppletData& data)
+{
+    profile::Document ini = profile::Document::Load(iniFile);
+    const bool written = WriteAppletData(ini, data);
+    return ini.Save() && written;
+}
+
+TAppletData ReadAppletData(const profile::Document& iniFile)
+{
     using namespace settings;
     TAppletData data;
     data.Version = AppletVersion.Read(iniFile);
@@ -35,7 +47,7 @@ TAppletData ReadAppletData(const std::string& iniFile)
     return data;
 }
 
-bool WriteAppletData(const std::string& iniFile, const TAppletData& data)
+bool WriteAppletData(profile::Document& iniFile, const TAppletData& data)
 {
     using namespace settings;
     bool ok = AppletVersion.Write(iniFile, data.Version);

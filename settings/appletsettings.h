@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +24,14 @@ struct TAppletData {
 
 // Reads every key of the "Applet" section, each with its default when missing.
 TAppletData ReadAppletData(const std::string& iniFile);
+TAppletData ReadAppletData(const profile::Document& ini);
 
 // Writes every key of the "Applet" section, the integers as decimal numbers, in the order
 // Version, Mode, SWait, EWait, PWait, TWait, FWait, Number, BDColor, BGColor, AHColor. False when
 // any of the writes failed; the others are still made.
 bool WriteAppletData(const std::string& iniFile, const TAppletData& data);
+// The same into a batch of writes, saved by the caller.
+bool WriteAppletData(profile::Document& ini, const TAppletData& data);
 
 // The options dialog's reading of a wait box: a whole decimal number with an optional sign, blanks
 // around it allowed. Nothing for any other text, the empty text included, and for a number that

@@ -48,14 +48,20 @@ constexpr int ColumnGap = 12;
 std::vector<std::string> ListItems(const QListWidget* list)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < list->count(); ++i) names.push_back(ToSjis(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        names.push_back(EntryBytes(item->text(), item->data(SjisBytesRole)));
+    }
     return names;
 }
 
 void SetListItems(QListWidget* list, const std::vector<std::string>& names)
 {
     list->clear();
-    for (const std::string& name : names) list->addItem(FromSjis(name));
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(FromSjis(name), list);
+        item->setData(SjisBytesRole, KeptBytes(name));
+    }
 }
 
 void DeleteSelected(QListWidget* list)

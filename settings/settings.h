@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/profile.h"
+
 #include <climits>
 #include <string>
 #include <string_view>
 
 // Every key of "velmora.ini", declared once with its section, form and default, and read and
-// written only through these declarations. Each read goes to the file and each write changes it
-// at once (see platform/profile.h); a write that fails is ignored by the callers that say so.
+// written only through these declarations. Each read with a file's name goes to the file and each
+// such write changes it at once; a window reading or writing several keys in one go uses a
+// profile::Document, read once and saved once (see platform/profile.h). A write that fails is
+// ignored by the callers that say so.
 namespace settings {
 
 // In the user's folder (see platform/system.h).
@@ -19,6 +23,8 @@ struct IntSetting {
     int Min = INT_MIN, Max = INT_MAX;
     int Read(const std::string& iniFile) const;
     bool Write(const std::string& iniFile, int value) const;
+    int Read(const profile::Document& ini) const;
+    bool Write(profile::Document& ini, int value) const;
 };
 
 // An integer that is on when not 0, written as "1" or "0".
@@ -27,6 +33,8 @@ struct FlagSetting {
     bool Default;
     bool Read(const std::string& iniFile) const;
     bool Write(const std::string& iniFile, bool on) const;
+    bool Read(const profile::Document& ini) const;
+    bool Write(profile::Document& ini, bool on) const;
 };
 
 // A text of at most 255 bytes. A default of its own, or, for folders and paths that depend on
@@ -37,6 +45,9 @@ struct TextSetting {
     std::string Read(const std::string& iniFile) const { return Read(iniFile, Default); }
     std::string Read(const std::string& iniFile, std::string_view defaultText) const;
     bool Write(const std::string& iniFile, std::string_view value) const;
+    std::string Read(const profile::Document& ini) const { return Read(ini, Default); }
+    std::string Read(const profile::Document& ini, std::string_view defaultText) const;
+    bool Write(profile::Document& ini, std::string_view value) const;
 };
 
 inline constexpr FlagSetting AutoSaveData{"Option", "AutoSaveData", true};

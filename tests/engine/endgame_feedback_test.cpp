@@ -6,7 +6,10 @@
 
 #include "tests/engine/endgame_positions.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,9 +22,19 @@ namespace {
 class TCountingWidget : public QWidget {
 public:
     int Paints = 0;
+    int Presses = 0;
+    int Keys = 0;
+    int CloseRequests = 0;
 
 protected:
     void paintEvent(QPaintEvent*) override { ++Paints; }
+    void mousePressEvent(QMouseEvent*) override { ++Presses; }
+    void keyPressEvent(QKeyEvent*) override { ++Keys; }
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++CloseRequests;
+        event->ignore();
+    }
 };
 
 // A search of a tenth of a second or more (the first position of 20 empties, where the exact
@@ -93,6 +106,34 @@ TEST_F(EndgameFeedbackTest, BusyCursorShowsWhileItLives)
         EXPECT_GT(PaintsDuringSearch(widget), 5);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EndgameFeedbackTest, ACloseRequestGetsThroughWhileInputIsIgnored)
+{
+    const auto postAll = [this] {
+        const QPointF at(10, 10);
+        QCoreApplication::postEvent(&widget, new QMouseEvent(QEvent::MouseButtonPress, at, at, at,
+                                                             Qt::LeftButton, Qt::LeftButton,
+                                                             Qt::NoModifier));
+        QCoreApplication::postEvent(&widget,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+        QCoreApplication::postEvent(&widget, new QCloseEvent);
+    };
+    {
+        const TSearchFeedback feedback;
+        postAll();
+        ASSERT_GT(PaintsDuringSearch(widget), 0);
+        EXPECT_EQ(widget.CloseRequests, 1);
+    }
+    // What came during the search is gone, not waiting to be played afterwards.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.Presses, 0);
+    EXPECT_EQ(widget.Keys, 0);
+    // Input outside a search is the widget's as ever.
+    postAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.Presses, 1);
+    EXPECT_EQ(widget.Keys, 1);
 }
 
 } // namespace

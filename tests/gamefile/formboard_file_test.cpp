@@ -1,5 +1,6 @@
 #include "app/formboard.h"
 #include "engine/gameboard.h"
+#include "gamefile/gamerecord.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
@@ -16,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +39,12 @@ protected:
     {
         QFile file(QString::fromStdString(path));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Store(const std::string& path, const std::string& bytes)
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 };
 
@@ -61,9 +73,9 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst)
 
     // "old" is looked up as old.vgr: No keeps the dialog open, the next name is free.
     dialogs->ExpectSaveFile({Path("old"), Path("new")});
-    dialogs->ExpectMessageBox(MsgResult::No,
-                              QString::fromStdString(Path("old.vgr")) +
-                                  QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？"));
+    dialogs->ExpectMessageBox(
+        MsgResult::No, QString::fromStdString(Path("old.vgr")) +
+                           QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？"));
     f->ActSaveAs->trigger();
     EXPECT_EQ(Read(Path("old.vgr")), "keep");
     EXPECT_EQ(f->GetCurrentFile(), Path("new.vgr"));
@@ -115,7 +127,8 @@ TEST_F(FileCommandsTest, OpenRestoresTheGameAndARefusedFileChangesNothing)
     junk.write(QByteArray(400, 'x'));
     junk.close();
     dialogs->ExpectOpenFile({Path("junk.vgr")});
-    dialogs->ExpectMessageBox(MsgResult::Ok, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    dialogs->ExpectMessageBox(MsgResult::Ok,
+                              QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
     f->ActLoad->trigger();
     EXPECT_EQ(f->GetEngine().GetMoveString(), "F5d6C3");
     EXPECT_EQ(f->GetCurrentFile(), Path("a.vgr"));
@@ -152,8 +165,14 @@ TEST_F(FileCommandsTest, ClosingWritesTheListsAndSettingsInOrder)
     f->findChild<QAction*>("MnuGuide")->trigger();
     f->close();
     const QByteArray ini = Read(Path("velmora.ini"));
-    const QList<QByteArray> keys = {"AutoSaveData=1", "Guide=0", "BoardColor=16750848", "[File]",
-                                    "LoadDir=/tmp/load", "SaveDir=", "AplDir=", "BmpDir="};
+    const QList<QByteArray> keys = {"AutoSaveData=1",
+                                    "Guide=0",
+                                    "BoardColor=16750848",
+                                    "[File]",
+                                    "LoadDir=/tmp/load",
+                                    "SaveDir=",
+                                    "AplDir=",
+                                    "BmpDir="};
     qsizetype at = ini.indexOf("[Option]");
     ASSERT_GE(at, 0) << ini.toStdString();
     for (const auto& key : keys) {
@@ -181,7 +200,193 @@ TEST_F(FileCommandsTest, HeaderFieldsRefuseMoreThan63BytesAndUnencodableText)
     };
     EXPECT_EQ(type(f->EditDate, QString(70, 'a')).size(), 63);
     EXPECT_EQ(type(f->CBPlayer0->lineEdit(), QString(40, QChar(0x6771))).size(), 31); // 東: 2 bytes
-    EXPECT_EQ(type(f->CBPlace->lineEdit(), QString("a") + QChar(0x00E9) + "b"), "ab");   // é
+    EXPECT_EQ(type(f->CBPlace->lineEdit(), QString("a") + QChar(0x00E9) + "b"), "ab"); // é
 }
 
 } // namespace
+
+namespace {
+
+// Lists as other programs leave them: UTF-8, Shift-JIS, bytes that are no text at all, a lead
+// byte without its trail byte, and the empty name; every line ended as the program writes it.
+const std::string Utf8Name = "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E"; // 山田太郎
+const std::string SjisName = "\x8E\x52\x93\x63";                                 // 山田
+std::string BinaryLine()
+{
+    std::string line;
+    for (int b = 0x80; b <= 0xFF; ++b) line += static_cast<char>(b);
+    for (int b = 1; b < 0x20; ++b)
+        if (b != '\r' && b != '\n') line += static_cast<char>(b);
+    return line;
+}
+const std::vector<std::string> OddNames = {Utf8Name, SjisName, BinaryLine(), "\x81", "", "Tokyo"};
+
+std::string Lines(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names) text += name + "\r\n";
+    return text;
+}
+
+class NameListFilesTest : public FileCommandsTest {
+protected:
+    // The lists on the disk, and a main window that starts with them.
+    void StartWith(const std::vector<std::string>& players, const std::vector<std::string>& places)
+    {
+        Store(Path("velply.dat"), Lines(players));
+        Store(Path("veltrn.dat"), Lines(places));
+        form = std::make_unique<TFormBoard>();
+        f = form.get();
+    }
+    std::string Stored(const char* name) const { return Read(Path(name)).toStdString(); }
+};
+
+} // namespace
+
+TEST_F(NameListFilesTest, ListsNobodyTouchedGoBackByteForByte)
+{
+    StartWith(OddNames, {"Paris", BinaryLine(), SjisName});
+    f->SaveAtClose();
+    EXPECT_EQ(Stored("velply.dat"), Lines(OddNames));
+    EXPECT_EQ(Stored("veltrn.dat"), Lines({"Paris", BinaryLine(), SjisName}));
+}
+
+TEST_F(NameListFilesTest, OnlyTheEntryTheUserChangedIsConverted)
+{
+    StartWith(OddNames, {"Paris"});
+    // The user renames one entry and adds one; the others keep their bytes.
+    f->CBPlayer0->setItemText(2, QStringLiteral("鈴木"));
+    std::vector<std::string> players = f->GetPlayerList();
+    players.push_back(ToSjis(QStringLiteral("新人")));
+    f->SetPlayerList(players);
+    f->SaveAtClose();
+    std::vector<std::string> expected = OddNames;
+    expected[2] = "\x97\xE9\x96\xD8";       // 鈴木 in Shift-JIS
+    expected.push_back("\x90\x56\x90\x6C"); // 新人
+    EXPECT_EQ(Stored("velply.dat"), Lines(expected));
+}
+
+TEST_F(NameListFilesTest, ANamePickedFromTheListIsSavedAsTheListHoldsIt)
+{
+    StartWith(OddNames, {"Paris"});
+    f->CBPlayer0->setCurrentIndex(0); // the UTF-8 name, shown with replacement characters
+    f->CBPlayer1->setCurrentIndex(1);
+    ASSERT_TRUE(f->SaveGame(Path("game.vgr")));
+    GameRecordFile record;
+    ASSERT_TRUE(ReadGameFile(Path("game.vgr"), record));
+    EXPECT_EQ(record.Texts.BlackName, Utf8Name);
+    EXPECT_EQ(record.Texts.WhiteName, SjisName);
+    // AutoSave moved them to the front as they were, without adding a mangled copy.
+    f->SaveAtClose();
+    std::vector<std::string> expected = OddNames;
+    std::rotate(expected.begin(), expected.begin() + 1, expected.begin() + 2);
+    EXPECT_EQ(Stored("velply.dat"), Lines(expected));
+}
+
+TEST_F(FileCommandsTest, AShiftJisNamedGameOpensFromTheCommandLineAndSavesUnderItsName)
+{
+    // The name of a game from a Windows archive: "棋譜" in Shift-JIS, no UTF-8 at all.
+    const std::string folder = dir.path().toStdString();
+    const std::string path = folder + "/\x8a\xfa\x95\x88sjis-name.vgr";
+    PlayOpening();
+    ASSERT_TRUE(f->SaveGame(path));
+    form = std::make_unique<TFormBoard>(); // a fresh start, with no current file
+    f = form.get();
+
+    std::string program = "velmora", argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    f->OpenCommandLineFile(2, argv); // a prompt here would fail the test
+    EXPECT_EQ(f->GetCurrentFile(), path);
+    EXPECT_EQ(f->GetEngine().GetMoveCount(), 3);
+
+    fixtures::Play(f->GetEngine(), "d3");
+    f->ActSave->trigger();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".vgr") names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"\x8a\xfa\x95\x88sjis-name.vgr"});
+    form = std::make_unique<TFormBoard>();
+    f = form.get();
+    ASSERT_TRUE(f->LoadGame(path));
+    EXPECT_EQ(f->GetEngine().GetMoveCount(), 4);
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+}
+
+TEST_F(FileCommandsTest, ACommandLineFileThatCannotBeOpenedIsTold)
+{
+    std::string program = "velmora", argument = Path("missing.vgr");
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    dialogs->ExpectMessageBox(MsgResult::Ok,
+                              QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    f->OpenCommandLineFile(2, argv);
+    f->OpenCommandLineFile(1, argv); // no file named: nothing to do
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+}
+
+namespace {
+
+// Counts the opens of, and the renames onto, the files of a folder, as the kernel reports them.
+class FolderEvents {
+public:
+    explicit FolderEvents(const std::string& folder) : Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (Fd >= 0) inotify_add_watch(Fd, folder.c_str(), IN_OPEN | IN_MOVED_TO);
+    }
+    ~FolderEvents()
+    {
+        if (Fd >= 0) close(Fd);
+    }
+    bool IsWatching() const { return Fd >= 0; }
+    struct TCounts {
+        int Opens = 0;
+        int Replacements = 0;
+    };
+    // What happened to the file since the last call.
+    TCounts Take(const std::string& name)
+    {
+        TCounts counts;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = read(Fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && name == e->name) {
+                    if (e->mask & IN_OPEN) ++counts.Opens;
+                    if (e->mask & IN_MOVED_TO) ++counts.Replacements;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return counts;
+    }
+
+private:
+    int Fd;
+};
+
+} // namespace
+
+TEST_F(FileCommandsTest, TheSettingsFileIsReadOnceAtStartAndWrittenOnceAtClose)
+{
+    // Lines the program does not know, one of them long, are kept byte for byte.
+    const std::string unknown = "; kept\r\n[Other]\r\nBlob=" + std::string(1 << 20, 'x') + "\r\n";
+    const std::string ini = unknown + "[Option]\r\nGuide=1\r\nBoardColor=255\r\n";
+    Store(Path("velmora.ini"), ini);
+    FolderEvents events(dir.path().toStdString());
+    ASSERT_TRUE(events.IsWatching());
+
+    form = std::make_unique<TFormBoard>();
+    f = form.get();
+    EXPECT_EQ(f->GetEngine().GetBoardColor(), 255);
+    const FolderEvents::TCounts start = events.Take("velmora.ini");
+    EXPECT_EQ(start.Opens, 1);
+    EXPECT_EQ(start.Replacements, 0);
+
+    f->LoadDir = "/games";
+    f->SaveAtClose();
+    const FolderEvents::TCounts close = events.Take("velmora.ini");
+    EXPECT_EQ(close.Opens, 1); // read, then the new file is written beside it and renamed
+    EXPECT_EQ(close.Replacements, 1);
+    const std::string stored = Read(Path("velmora.ini")).toStdString();
+    EXPECT_TRUE(stored.starts_with(unknown + "[Option]\r\nGuide=1\r\nBoardColor=255\r\n"));
+    EXPECT_NE(stored.find("LoadDir=/games\r\n"), std::string::npos);
+}

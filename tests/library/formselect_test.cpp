@@ -1,6 +1,7 @@
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "tests/library/library_windows.h"
+#include "tests/support/fifo_feeder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -135,6 +136,19 @@ TEST_F(FormSelectGameTest, UnreadableNamesAndEmptyChoicesSaySoAndKeepThePrevious
         EXPECT_EQ(lib->GetLibrary(), before) << c.message.toStdString();
         EXPECT_EQ(select->result(), QDialog::Rejected);
     }
+}
+
+TEST_F(FormSelectGameTest, APipeInPlaceOfTheNameFileLeavesTheListEmptyInsteadOfHanging)
+{
+    // Under the name the dialog falls back to when the listing shows no regular name file.
+    std::filesystem::remove(data.Path / "WTHOR.JOU");
+    fixtures::FifoFeeder pipe(data.Path / "Wthor.jou", wthorfix::NameFile(Players, 20));
+    ASSERT_TRUE(pipe.IsMade());
+    CreateWindows();
+    pipe.Stop();
+    EXPECT_EQ(select->ListBox3->count(), 0);
+    EXPECT_FALSE(select->BtnOK->isEnabled());
+    EXPECT_EQ(Texts(select->ListBox2), (QStringList{"Berlin", "Coupe", "Open"}));
 }
 
 TEST_F(FormSelectGameTest, AnotherFolderIsReadOnlyWhenChosenAndCancelChangesNothing)

@@ -1,11 +1,13 @@
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "tests/library/wthor_fixtures.h"
+#include "tests/support/fifo_feeder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -130,6 +132,32 @@ TEST_F(LibraryTest, BadNameFilesFailAndKeepWhatWasRead)
     EXPECT_FALSE(Library.LoadTournaments(Folder.Path.string())) << "a folder is no file";
     EXPECT_TRUE(Library.LoadTournaments(Folder.Write("none.trn", NameFile({}, 26))));
     EXPECT_TRUE(Library.GetTournaments().empty());
+}
+
+TEST_F(LibraryTest, PipesUnderTheNamesOfItsFilesAreRefusedWithoutWaiting)
+{
+    // Each pipe would answer a reader that waits on it with a valid file.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::function<bool(TGameLibrary&, const std::string&)> load;
+    } cases[] = {
+        {"pipe.jou", NameFile({"Pipe"}, 20),
+         [](TGameLibrary& l, const std::string& p) { return l.LoadPlayers(p); }},
+        {"pipe.trn", NameFile({"Pipe"}, 26),
+         [](TGameLibrary& l, const std::string& p) { return l.LoadTournaments(p); }},
+        {"pipe.wtb", GameFile({Line("F5D6")}, 2001),
+         [](TGameLibrary& l, const std::string& p) { return l.LoadGames(p); }},
+    };
+    for (const auto& c : cases) {
+        fixtures::FifoFeeder pipe(Folder.File(c.name), c.bytes);
+        ASSERT_TRUE(pipe.IsMade());
+        EXPECT_FALSE(c.load(Library, Folder.File(c.name))) << c.name;
+        pipe.Stop();
+        EXPECT_EQ(Library.GetPlayers().size(), PlayerNames.size()) << c.name;
+        EXPECT_EQ(Library.GetTournaments().size(), TournamentNames.size()) << c.name;
+        EXPECT_EQ(Library.GetGameCount(), 0) << c.name;
+    }
 }
 
 TEST_F(LibraryTest, SelectingANumberOutsideTheTableIsIgnored)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -273,4 +274,33 @@ TEST_F(ProfileFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotReplaced)
     EXPECT_EQ(profile::ReadInteger(Ini, "Option", "Guide", 5), 5);
     EXPECT_FALSE(profile::WriteText(Ini, "Option", "Guide", "0"));
     EXPECT_TRUE(fs::is_directory(Ini));
+}
+
+TEST_F(ProfileFile, ABatchReadsTheFileOnceAndWritesItOnce)
+{
+    Store("; mine\r\n[Option]\r\nGuide=1\r\n");
+    profile::Document ini = profile::Document::Load(Ini);
+    // What the disk holds later is not read again by the batch.
+    Store("[Option]\r\nGuide=7\r\n");
+    EXPECT_EQ(ini.ReadInteger("Option", "Guide", 5), 1);
+
+    // Nothing changed: nothing is written.
+    Store("; mine\r\n[Option]\r\nGuide=1\r\n");
+    profile::Document same = profile::Document::Load(Ini);
+    EXPECT_TRUE(same.WriteText("Option", "Guide", "1"));
+    struct stat before {}, after {};
+    ASSERT_EQ(stat(Ini.c_str(), &before), 0);
+    EXPECT_TRUE(same.Save());
+    ASSERT_EQ(stat(Ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "a replacement would be a new file";
+
+    // Several writes, one file with all of them; a refused write leaves the others.
+    profile::Document batch = profile::Document::Load(Ini);
+    EXPECT_TRUE(batch.WriteText("Option", "Guide", "0"));
+    EXPECT_FALSE(batch.WriteText("Option", "Bad\nKey", "1"));
+    EXPECT_TRUE(batch.WriteText("File", "LoadDir", "/games"));
+    EXPECT_EQ(Stored(), "; mine\r\n[Option]\r\nGuide=1\r\n") << "nothing on the disk before Save";
+    EXPECT_TRUE(batch.Save());
+    EXPECT_EQ(Stored(), "; mine\r\n[Option]\r\nGuide=0\r\n\r\n[File]\r\nLoadDir=/games\r\n");
+    EXPECT_FALSE(fs::exists(Ini + "~"));
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -438,6 +439,35 @@ TEST_F(ProblemPlayTest, ReplacingTheGameDuringALongSearchStopsAndWaitsForIt)
     sol->BtnAnswer->click();
     ASSERT_TRUE(RunUntil([&] { return system.Slept >= 2 * TAnswerWorker::PauseMs; }));
     f->close();
+}
+
+TEST_F(ProblemPlayTest, ClosingTheWindowDuringTheRepliesStopsTheSearchAndCloses)
+{
+    // After the user's move the program searches 19 empties, which takes seconds.
+    OpenWith(OneProblem(20, GameProblemAt(20)));
+    sol->BtnNew->click();
+    f->show();
+    bool closed = false;
+    QObject::connect(f, &TFormBoard::Closed, [&] { closed = true; });
+    int movesAtClose = -1;
+    bool replyingAtClose = false;
+    // Fires from the search's repaints, as a click on the close box would come in.
+    QTimer::singleShot(50, f, [&] {
+        movesAtClose = E().GetMoveCount();
+        replyingAtClose = f->LabelSolitaire->text() == QStringLiteral("思考中");
+        f->close();
+    });
+    int m = -1;
+    for (int s = 0; s < 64 && m < 0; ++s)
+        if (E().CanPlay(s % Side, s / Side, E().SideToMove())) m = s;
+    ClickSquare(m);
+    EXPECT_TRUE(replyingAtClose);
+    EXPECT_EQ(movesAtClose, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(f->isVisible());
+    // The search stopped at the close: no reply was played after it, and none is asked for.
+    EXPECT_EQ(E().GetMoveCount(), 1);
+    EXPECT_TRUE(dialogs->Calls().empty());
 }
 
 TEST_F(ProblemPlayTest, TheProblemsGameIsShownWholeAndTheAnswerSetsTheProblemUpAgain)

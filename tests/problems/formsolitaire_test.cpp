@@ -259,6 +259,54 @@ TEST_F(ProblemWindowTest, ChosenNumbersAreKeptInTheGroup)
     EXPECT_EQ(sol->LabelNumber->text(), "3");
 }
 
+TEST_F(ProblemWindowTest, RecordsWithoutAGoalColourAreNeverChosen)
+{
+    // 8 empties: good, bad, good, bad; 9 empties: bad only.
+    TProblemSet set = SetWith({{8, 4}, {9, 1}});
+    for (TProblemRecord* bad : {&Group(set, 8)[1], &Group(set, 8)[3], &Group(set, 9)[0]})
+        bad->Bytes[9] = bad == &Group(set, 8)[1] ? 0 : 7;
+    OpenWith(set);
+    EXPECT_EQ(EmptiesChoices(), QStringList{"8"});
+    const auto shown = [&] {
+        sol->BtnNew->click();
+        EXPECT_TRUE(sol->GetProblem().IsPlayable());
+        return std::make_pair(ShownYear(), sol->LabelNumber->text());
+    };
+
+    for (const auto& expected :
+         {std::make_pair(8001, QString("1")), std::make_pair(8003, QString("3")),
+          std::make_pair(8001, QString("1"))})
+        EXPECT_EQ(shown(), expected);
+
+    Choose(sol->CBSelect, QStringLiteral("ランダム"));
+    f->StartNewGame(0, 0);
+    sol->LoadProblemFile(true); // outside the group again
+    system.Randoms = {1, 0, 0};
+    EXPECT_EQ(shown().first, 8003); // rand mod 2 among the two playable ones
+    EXPECT_EQ(shown().first, 8001); // the other one
+    EXPECT_EQ(shown().first, 8003);
+
+    // A number that names a bad record takes the next playable one, going round at the end.
+    Choose(sol->CBSelect, QStringLiteral("選択"));
+    for (const auto& [typed, year] :
+         {std::make_pair("2", 8003), std::make_pair("4", 8001), std::make_pair("3", 8003)}) {
+        dialogs->ExpectInputBox(std::string(typed));
+        EXPECT_EQ(shown().first, year) << typed;
+    }
+    EXPECT_EQ(dialogs->Calls().back().Text, QStringLiteral("問題番号を選んでください。（1-4)"));
+
+    // A file of bad records only is refused, and the one in use stays.
+    TProblemSet dead = SetWith({{8, 2}});
+    for (TProblemRecord& r : Group(dead, 8)) r.Bytes[9] = 3;
+    WriteProblems(dead, Path("dead.db"));
+    dialogs->ExpectOpenFile({Path("dead.db")});
+    dialogs->ExpectMessageBox(MsgResult::Ok, QStringLiteral("不正なデータファイルです"));
+    sol->BtnLoad->click();
+    EXPECT_EQ(sol->GetProblemPath(), ProblemFile());
+    EXPECT_EQ(EmptiesChoices(), QStringList{"8"});
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+}
+
 TEST_F(ProblemWindowTest, NoSelectionMethodIsTold)
 {
     OpenWith(SetWith({{8, 1}}));

@@ -2,6 +2,7 @@
 
 #include "tests/gamefile/temp_folder.h"
 #include "tests/problems/problem_fixtures.h"
+#include "tests/support/fifo_feeder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,45 @@ TEST_F(ProblemFileTest, ShortOrMissingFilesAreRefused)
     // Exactly what the header announces is enough, with bytes to spare as well.
     EXPECT_EQ(file.Open(Write("exact.db", good)), TProblemFileError::None);
     EXPECT_EQ(file.Open(Write("more.db", good + "tail")), TProblemFileError::None);
+}
+
+TEST_F(ProblemFileTest, RecordsWithoutAGoalColourAreBadAndNeverPlayable)
+{
+    TProblemSet set = SmallSet();
+    // Group 2: bad, good, bad, good; group 3: only bad ones; group 4: one good.
+    Group(set, 2) = {Tagged(1, 0), Tagged(2, 2), Tagged(3, 3), Tagged(4, 1)};
+    Group(set, 3) = {Tagged(5, 0), Tagged(6, 255)};
+    TProblemFile file;
+    ASSERT_EQ(file.Open(Write("mixed.db", Bytes(set))), TProblemFileError::None);
+    EXPECT_EQ(file.AvailableEmpties(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(file.PlayableIndices(0), (std::vector<int>{1, 3}));
+    EXPECT_TRUE(file.PlayableIndices(1).empty());
+    const int64_t first = file.GroupStart(0);
+    // From each index the next playable one, going round at the group's end.
+    const std::pair<int, int> from[] = {{0, 1}, {1, 1}, {2, 3}, {3, 3}, {4, 1}, {-1, 1}};
+    for (const auto& [index, playable] : from)
+        EXPECT_EQ(file.PlayableFrom(0, index), first + 76 * playable) << index;
+    EXPECT_EQ(file.PlayableFrom(1, 0), -1);
+    EXPECT_EQ(file.GroupSize(2), 4) << "the header's count still numbers the problems";
+
+    for (const int colour : {0, 3, 255}) {
+        TProblemSet bad;
+        Group(bad, 5) = {Tagged(7, colour), Tagged(8, colour)};
+        EXPECT_EQ(file.Open(Write("bad.db", Bytes(bad))), TProblemFileError::Invalid) << colour;
+    }
+    EXPECT_EQ(file.AvailableEmpties(), (std::vector<int>{2, 4})) << "the refusal kept the file";
+    // A file without any problem is no bad data: it opens with nothing to choose, as before.
+    EXPECT_EQ(file.Open(Write("empty.db", Bytes(TProblemSet{}))), TProblemFileError::None);
+    EXPECT_TRUE(file.AvailableEmpties().empty());
+}
+
+TEST_F(ProblemFileTest, APipeIsRefusedWithoutWaitingOnIt)
+{
+    fixtures::FifoFeeder pipe(dir / "pipe.db", Bytes(SmallSet()));
+    ASSERT_TRUE(pipe.IsMade());
+    TProblemFile file;
+    EXPECT_EQ(file.Open(Path("pipe.db")), TProblemFileError::CannotOpen);
+    EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_F(ProblemFileTest, RefusedFileLeavesTheOpenOneInUse)

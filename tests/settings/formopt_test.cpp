@@ -279,6 +279,23 @@ TEST_F(FormOptTest, NameListsAddOnceDeleteTheSelectedAndComeBackOnOK)
     EXPECT_EQ(board->CBPlayer0->currentText(), "shown");
 }
 
+TEST_F(FormOptTest, OKGivesEntriesNobodyTouchedBackWithTheirBytes)
+{
+    Start();
+    // UTF-8, a lone lead byte and bytes that are no text: shown mangled, kept as they were.
+    const std::vector<std::string> players = {"\xE5\xB1\xB1", "\x81", "\xFD\xFE\xFF", "Bob"};
+    board->SetPlayerList(players);
+    board->SetPlaceList({"\xA0\xE0", ""});
+    Show();
+    opt->EditPlayer->setText(QStringLiteral("鈴木"));
+    opt->BtnAddPlayer->click();
+    opt->OKBtn->click();
+    std::vector<std::string> expected = players;
+    expected.push_back("\x97\xE9\x96\xD8");
+    EXPECT_EQ(board->GetPlayerList(), expected);
+    EXPECT_EQ(board->GetPlaceList(), (std::vector<std::string>{"\xA0\xE0", ""}));
+}
+
 TEST_F(FormOptTest, NameEditsRefuseMoreThan63BytesAndUnencodableText)
 {
     Start();
