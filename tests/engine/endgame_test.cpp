@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <thread>
@@ -470,34 +471,55 @@ TEST_F(EndgameTest, StopRequestEndsARunningSearchWithinATenthOfASecond)
     EXPECT_LT(finished - asked, std::chrono::milliseconds(100));
 }
 
+// The processor time the calling thread has used: unlike the wall clock it does not run on while
+// a busy machine gives the thread's core to others, so gaps measured in it are the search's own.
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 // The window searching on its own thread repaints from the hook: it is called on the searching
-// thread all through a long search, never much more than ProgressIntervalMs apart (the bound
-// allows for a busy machine), and the search still finds the best move.
+// thread all through a long search, never much more than ProgressIntervalMs of the thread's work
+// apart, and the search still finds the best move. The wall-clock bound only catches a hook that
+// stops being called altogether; a loaded machine stretches wall-clock gaps by itself.
 TEST_F(EndgameTest, ProgressHookIsCalledAllThroughALongSearch)
 {
     const auto& p = FirstPositionWith(18);
     ASSERT_EQ(p.Empties, 18);
-    std::vector<TClock::time_point> calls;
+    struct TCall {
+        TClock::time_point Wall;
+        std::chrono::nanoseconds Cpu;
+    };
+    std::vector<TCall> calls;
     calls.reserve(100000);
     const std::thread::id searching = std::this_thread::get_id();
     bool otherThread = false;
+    const auto now = [] { return TCall{TClock::now(), ThreadCpuTime()}; };
     endgame::SetProgressHook([&] {
-        calls.push_back(TClock::now());
+        calls.push_back(now());
         otherThread |= std::this_thread::get_id() != searching;
     });
-    const TClock::time_point start = TClock::now();
+    const TCall start = now();
     const int move = FindBest(p.Cells, p.Colour);
-    const TClock::time_point end = TClock::now();
+    const TCall end = now();
     endgame::SetProgressHook({});
 
     ASSERT_TRUE(p.MoveScores.count(move));
     EXPECT_EQ(p.MoveScores.at(move), p.BestScore);
     EXPECT_FALSE(otherThread);
     ASSERT_FALSE(calls.empty());
-    auto longest = calls.front() - start;
-    for (size_t i = 1; i < calls.size(); ++i) longest = std::max(longest, calls[i] - calls[i - 1]);
-    longest = std::max(longest, end - calls.back());
-    EXPECT_LT(longest, std::chrono::milliseconds(50)) << calls.size() << " calls";
+    calls.insert(calls.begin(), start);
+    calls.push_back(end);
+    std::chrono::nanoseconds longestCpu{0};
+    TClock::duration longestWall{0};
+    for (size_t i = 1; i < calls.size(); ++i) {
+        longestCpu = std::max(longestCpu, calls[i].Cpu - calls[i - 1].Cpu);
+        longestWall = std::max(longestWall, calls[i].Wall - calls[i - 1].Wall);
+    }
+    EXPECT_LT(longestCpu, std::chrono::milliseconds(50)) << calls.size() << " calls";
+    EXPECT_LT(longestWall, std::chrono::milliseconds(1000)) << calls.size() << " calls";
 
     // Removed, the hook is not called again.
     calls.clear();
