@@ -134,6 +134,12 @@ struct TExactSolver::TImpl {
     bool Exact(TWideBits p, TWideBits o, int guess, int& value);
     // Whether the value is at least bound.
     bool AtLeast(TWideBits p, TWideBits o, int bound, bool& yes);
+    // Starts a search of the root (p to move) and lists its moves. Returns false when nothing is
+    // left to search: stopped before it began, or no move at the root (a pass or the game's end,
+    // whose result is then in r); r is then finished with End.
+    template <class B>
+    bool OpenRoot(typename B::TBits p, typename B::TBits o, TCountRule rule,
+                  TRootMove<typename B::TBits>* moves, int& count, TSolveResult& r);
     template <class B>
     TSolveResult SolveBest(typename B::TBits p, typename B::TBits o, TCountRule rule, int most);
     template <class B>
@@ -413,34 +419,42 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 TExactSolver::~TExactSolver() = default;
 
 template <class B>
+bool TExactSolver::TImpl::OpenRoot(typename B::TBits p, typename B::TBits o, TCountRule rule,
+                                   TRootMove<typename B::TBits>* moves, int& count,
+                                   TSolveResult& r)
+{
+    Begin(rule, EntryFor<B>(), B::Total);
+    count = RootMoves<B>(p, o, moves);
+    Current.MovesTotal = count;
+    r.Complete = Stop.load() == 0;
+    if (!r.Complete) {
+        End(r);
+        return false;
+    }
+    Engage(B::Total - B::Count(p | o), B::SplitMin);
+    if (count > 0) return true;
+    if (!B::Moves(o, p)) {
+        r.Kind = TRootKind::GameOver;
+        r.Score = FinalScore<B>(p, o, rule);
+    } else {
+        r.Kind = TRootKind::Pass;
+        int v = 0;
+        r.Complete = Exact(o, p, 0, v);
+        r.Score = -v;
+    }
+    End(r);
+    return false;
+}
+
+template <class B>
 TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBits o,
                                             TCountRule rule, int most)
 {
     TImpl& s = *this;
-    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
     TRootMove<typename B::TBits> moves[B::Squares];
-    const int count = RootMoves<B>(p, o, moves);
-    s.Current.MovesTotal = count;
-    r.Complete = s.Stop.load() == 0;
-    if (!r.Complete) {
-        s.End(r);
-        return r;
-    }
-    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
-    if (count == 0) {
-        if (!B::Moves(o, p)) {
-            r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore<B>(p, o, rule);
-        } else {
-            r.Kind = TRootKind::Pass;
-            int v = 0;
-            r.Complete = s.Exact(o, p, 0, v);
-            r.Score = -v;
-        }
-        s.End(r);
-        return r;
-    }
+    int count = 0;
+    if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     // The root's value first; then, in square order, the moves that reach it.
     int best = 0;
     r.Complete = s.Exact(p, o, 0, best);
@@ -471,30 +485,10 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
                                            const std::function<void(const TMoveScore&)>& onMove)
 {
     TImpl& s = *this;
-    s.Begin(rule, EntryFor<B>(), B::Total);
     TSolveResult r;
     TRootMove<typename B::TBits> moves[B::Squares];
-    const int count = RootMoves<B>(p, o, moves);
-    s.Current.MovesTotal = count;
-    r.Complete = s.Stop.load() == 0;
-    if (!r.Complete) {
-        s.End(r);
-        return r;
-    }
-    s.Engage(B::Total - B::Count(p | o), B::SplitMin);
-    if (count == 0) {
-        if (!B::Moves(o, p)) {
-            r.Kind = TRootKind::GameOver;
-            r.Score = FinalScore<B>(p, o, rule);
-        } else {
-            r.Kind = TRootKind::Pass;
-            int v = 0;
-            r.Complete = s.Exact(o, p, 0, v);
-            r.Score = -v;
-        }
-        s.End(r);
-        return r;
-    }
+    int count = 0;
+    if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     r.Moves.reserve(count);
     int best = 0;
     for (int i = 0; i < count; ++i) {
