@@ -420,8 +420,7 @@ TExactSolver::~TExactSolver() = default;
 
 template <class B>
 bool TExactSolver::TImpl::OpenRoot(typename B::TBits p, typename B::TBits o, TCountRule rule,
-                                   TRootMove<typename B::TBits>* moves, int& count,
-                                   TSolveResult& r)
+                                   TRootMove<typename B::TBits>* moves, int& count, TSolveResult& r)
 {
     Begin(rule, EntryFor<B>(), B::Total);
     count = RootMoves<B>(p, o, moves);
