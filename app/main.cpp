@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
     // Qt's own dialog texts (file and colour dialogs) in Japanese, like the program's.
     QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
     try {
         CreateWindows();

@@ -69,7 +69,8 @@ struct TSplitBoard {
     int OpenCount = 0;             // under Lock
     std::atomic<int> Available{0}; // OpenCount, read without the lock
     std::atomic<int> IdleHelpers{0};
-    std::atomic<unsigned> Signal{0}; // changes when a split opens or the job ends; helpers sleep on it
+    // Changes when a split opens or the job ends; helpers sleep on it.
+    std::atomic<unsigned> Signal{0};
 };
 
 inline void LockBoard(TSplitBoard& board)
