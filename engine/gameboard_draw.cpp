@@ -46,7 +46,9 @@ void TGameBoard::DrawBoardBackground(TCanvas& image, int variant, int x, int y) 
     const int cw = CellWidth, ch = CellHeight;
     const int n = SideOf(variant);
 
-    FilledBox(image, MarginColor, MarginColor, x, y, x + PanelSize, y + PanelSize);
+    // The panel is 336 pixels square, but the 10 x 10 boards show 337: the slot's last column and
+    // row take the margin colour too, so no stripe of the unpainted image shows at their edges.
+    FilledBox(image, MarginColor, MarginColor, x, y, x + PanelPitch, y + PanelPitch);
     FilledBox(image, BoardColor, LineColor, x0, y0, x0 + n * cw + 1, y0 + n * ch + 1);
 
     image.SetFont(PanelFontFace, CellWidth - 4);

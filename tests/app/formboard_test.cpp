@@ -123,6 +123,23 @@ TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
     }
 }
 
+// The 10 x 10 boards show a 337-pixel image of a 336-pixel panel: its last column and row are the
+// margin's colour like the rest of the edge, not a stripe of unpainted image.
+TEST_F(FormBoardTest, TheBoardImageHasNoStripeAtItsEdges)
+{
+    TFormBoard& f = Form();
+    for (int variant : {1, 2, 0}) {
+        f.StartNewGame(variant, 0);
+        const TCanvas& image = f.ImageGameBoard->Canvas;
+        const int last = f.ImageGameBoard->width() - 1;
+        const int margin = image.Pixel(1, 1);
+        for (int i = 0; i <= last; i += 8) {
+            EXPECT_EQ(image.Pixel(last, i), margin) << "variant " << variant << " row " << i;
+            EXPECT_EQ(image.Pixel(i, last), margin) << "variant " << variant << " column " << i;
+        }
+    }
+}
+
 TEST_F(FormBoardTest, BoardImageAndSquareAtAgree)
 {
     TFormBoard& f = Form();
