@@ -129,9 +129,13 @@ struct TExactSolver::TImpl {
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
     // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
-    bool Run(TWideBits p, TWideBits o, int alpha, int beta, int& value);
+    bool Run(TThreadState& s, TWideBits p, TWideBits o, int alpha, int beta, int& value);
     // The exact value by null-window searches that close in from guess.
-    bool Exact(TWideBits p, TWideBits o, int guess, int& value);
+    bool Exact(TThreadState& s, TWideBits p, TWideBits o, int guess, int& value);
+    bool Exact(TWideBits p, TWideBits o, int guess, int& value)
+    {
+        return Exact(*States[0], p, o, guess, value);
+    }
     // Whether the value is at least bound.
     bool AtLeast(TWideBits p, TWideBits o, int bound, bool& yes);
     // Starts a search of the root (p to move) and lists its moves. Returns false when nothing is
@@ -145,6 +149,11 @@ struct TExactSolver::TImpl {
     template <class B>
     TSolveResult SolveAll(typename B::TBits p, typename B::TBits o, TCountRule rule,
                           const std::function<void(const TMoveScore&)>& onMove);
+    // Root moves searched side by side, each by one thread (whose nodes still share their moves
+    // with the threads left idle): the moves of Root.Moves not yet taken, until none is left.
+    template <class B> void RootWork(TThreadState& s);
+    // Thread 0, once every root move is taken: helps the others until the last one is proven.
+    void AwaitRoot();
     void Helper(int id);
     // empties: the root's; the board's searches split above splitMin empties.
     void Engage(int empties, int splitMin);
@@ -173,7 +182,24 @@ struct TExactSolver::TImpl {
     bool Quit = false;
     int Busy = 0;
     TWideSearchEntry Entry = nullptr;
-    int MaxScore = 64; // the board's squares: no score lies beyond
+
+    // The root moves of a SolveAll shared among the threads. Kept here rather than on the
+    // caller's stack: a helper may still look at Next after the last move is done.
+    struct TRootJob {
+        std::atomic<bool> Active{false};
+        const void* Moves = nullptr; // TRootMove<TBits>[Count] of the board searched
+        int Count = 0;
+        std::atomic<int> Next{0};
+        std::atomic<int> Done{0}; // proven or given up
+        std::atomic<bool> Failed{false};
+        int Best = 0; // the best score proven so far, the guess of the moves taken next
+        void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
+        const std::function<void(const TMoveScore&)>* OnMove = nullptr;
+        TSolveResult* Result = nullptr;
+    };
+    TRootJob Root;
+    std::mutex RootMutex; // Root.Best, Root.Result, Current, and the onMove calls
+    int MaxScore = 64;    // the board's squares: no score lies beyond
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -234,6 +260,13 @@ void TExactSolver::TImpl::Helper(int id)
         Splits.IdleHelpers.fetch_add(1);
         unsigned spins = 0;
         while (JobRunning.load(std::memory_order_acquire) != 0) {
+            if (Root.Active.load(std::memory_order_acquire) &&
+                Root.Next.load(std::memory_order_relaxed) < Root.Count) {
+                Splits.IdleHelpers.fetch_sub(1);
+                Root.Work(*this, s);
+                Splits.IdleHelpers.fetch_add(1);
+                continue;
+            }
             detail::TSplit* split = detail::TakeSplit(Splits);
             if (!split) {
                 // A short spin catches the splits that follow each other closely; then sleep
@@ -247,7 +280,8 @@ void TExactSolver::TImpl::Helper(int id)
                 spins = 0;
                 const unsigned signal = Splits.Signal.load(std::memory_order_acquire);
                 if (JobRunning.load(std::memory_order_acquire) == 0) break;
-                if (Splits.Available.load(std::memory_order_acquire) == 0)
+                if (Splits.Available.load(std::memory_order_acquire) == 0 &&
+                    !Root.Active.load(std::memory_order_acquire))
                     Splits.Signal.wait(signal, std::memory_order_acquire);
                 continue;
             }
@@ -294,10 +328,10 @@ void TExactSolver::TImpl::Release()
     }
 }
 
-bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int& value)
+bool TExactSolver::TImpl::Run(TThreadState& s, TWideBits p, TWideBits o, int alpha, int beta,
+                              int& value)
 {
     if (Stop.load() != 0) return false;
-    TThreadState& s = *States[0];
     s.Aborted = false;
     s.Current = nullptr;
     const int v = Entry(s, p, o, alpha, beta);
@@ -306,7 +340,7 @@ bool TExactSolver::TImpl::Run(TWideBits p, TWideBits o, int alpha, int beta, int
     return true;
 }
 
-bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
+bool TExactSolver::TImpl::Exact(TThreadState& s, TWideBits p, TWideBits o, int guess, int& value)
 {
     // Null-window tests "at least b" close the range [lower, upper] in on the value. Scores are
     // nearly always even (always under the standard rule), so the tests ask for even bounds
@@ -315,7 +349,7 @@ bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
     int b = std::clamp(guess, lower + 1, upper);
     while (lower < upper) {
         int v = 0;
-        if (!Run(p, o, b - 1, b, v)) return false;
+        if (!Run(s, p, o, b - 1, b, v)) return false;
         const int now = v >= b ? 1 : -1;
         if (now > 0)
             lower = std::max(lower, v);
@@ -334,7 +368,7 @@ bool TExactSolver::TImpl::Exact(TWideBits p, TWideBits o, int guess, int& value)
 bool TExactSolver::TImpl::AtLeast(TWideBits p, TWideBits o, int bound, bool& yes)
 {
     int v = 0;
-    if (!Run(p, o, bound - 1, bound, v)) return false;
+    if (!Run(*States[0], p, o, bound - 1, bound, v)) return false;
     yes = v >= bound;
     return true;
 }
@@ -353,7 +387,11 @@ void TExactSolver::TImpl::Poll(void* self)
     if (!impl.Progress) return;
     const TClock::time_point now = TClock::now();
     if (now < impl.NextProgress) return;
-    TProgress progress = impl.Current;
+    TProgress progress;
+    {
+        std::lock_guard lock(impl.RootMutex);
+        progress = impl.Current;
+    }
     progress.Nodes = impl.NodesSoFar();
     impl.Progress(progress);
     impl.NextProgress = TClock::now() + impl.ProgressEvery;
@@ -384,6 +422,56 @@ void TExactSolver::TImpl::End(TSolveResult& result)
     result.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
     // A stop request covers the search it met (or the next one), not the ones after it.
     Stop.store(0);
+}
+
+template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
+{
+    const auto* moves = static_cast<const TRootMove<typename B::TBits>*>(Root.Moves);
+    for (;;) {
+        const int i = Root.Next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= Root.Count) return;
+        int guess = 0;
+        {
+            std::lock_guard lock(RootMutex);
+            guess = -Root.Best;
+        }
+        int v = 0;
+        if (!Root.Failed.load() && Exact(s, moves[i].P, moves[i].O, guess, v)) {
+            const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
+            std::lock_guard lock(RootMutex);
+            Root.Best = std::max(Root.Best, -v);
+            Root.Result->Moves.push_back(scored); // reserved for every move
+            ++Current.MovesDone;
+            if (*Root.OnMove) (*Root.OnMove)(scored);
+        } else {
+            Root.Failed.store(true);
+        }
+        Root.Done.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void TExactSolver::TImpl::AwaitRoot()
+{
+    TThreadState& s = *States[0];
+    Splits.IdleHelpers.fetch_add(1);
+    for (unsigned round = 1; Root.Done.load(std::memory_order_acquire) < Root.Count; ++round) {
+        if (detail::TSplit* split = detail::TakeSplit(Splits)) {
+            Splits.IdleHelpers.fetch_sub(1);
+            split->Help(s, *split);
+            Splits.IdleHelpers.fetch_add(1);
+            continue;
+        }
+        if (round % 32 == 0)
+            std::this_thread::yield();
+        else {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (round % 8 == 0) Poll(this);
+    }
+    Splits.IdleHelpers.fetch_sub(1);
+    Root.Active.store(false, std::memory_order_release);
 }
 
 TPosition8 PositionFromCells(const int32_t* cells, int side)
@@ -490,7 +578,10 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     r.Moves.reserve(count);
     int best = 0;
-    for (int i = 0; i < count; ++i) {
+    // With the helpers awake and moves enough, the first move (the likely best) takes every
+    // thread; then the others go one to a thread, each starting from the best score so far.
+    const int together = Engaged && count > 2 ? 1 : count;
+    for (int i = 0; i < together; ++i) {
         int v = 0;
         // Most moves score near the best one so far, which is where the search starts.
         if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
@@ -502,6 +593,26 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
         r.Moves.push_back(scored);
         ++s.Current.MovesDone;
         if (onMove) onMove(scored);
+    }
+    if (together < count && r.Complete) {
+        {
+            std::lock_guard lock(RootMutex);
+            Root.Moves = moves + together;
+            Root.Count = count - together;
+            Root.Next.store(0);
+            Root.Done.store(0);
+            Root.Failed.store(false);
+            Root.Best = best;
+            Root.Work = [](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); };
+            Root.OnMove = &onMove;
+            Root.Result = &r;
+        }
+        Root.Active.store(true, std::memory_order_release);
+        Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+        Splits.Signal.notify_all();
+        RootWork<B>(*States[0]);
+        AwaitRoot();
+        r.Complete = !Root.Failed.load();
     }
     std::sort(r.Moves.begin(), r.Moves.end(), [](const TMoveScore& a, const TMoveScore& b) {
         return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
