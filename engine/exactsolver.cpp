@@ -192,7 +192,8 @@ struct TExactSolver::TImpl {
         std::atomic<int> Next{0};
         std::atomic<int> Done{0}; // proven or given up
         std::atomic<bool> Failed{false};
-        int Best = 0; // the best score proven so far, the guess of the moves taken next
+        int Best = 0; // the best score proven so far (with Proven), where the next move starts
+        bool Proven = false;
         void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
@@ -433,13 +434,14 @@ template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
         int guess = 0;
         {
             std::lock_guard lock(RootMutex);
-            guess = -Root.Best;
+            if (Root.Proven) guess = -Root.Best;
         }
         int v = 0;
         if (!Root.Failed.load() && Exact(s, moves[i].P, moves[i].O, guess, v)) {
             const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
             std::lock_guard lock(RootMutex);
-            Root.Best = std::max(Root.Best, -v);
+            Root.Best = Root.Proven ? std::max(Root.Best, -v) : -v;
+            Root.Proven = true;
             Root.Result->Moves.push_back(scored); // reserved for every move
             ++Current.MovesDone;
             if (*Root.OnMove) (*Root.OnMove)(scored);
@@ -577,32 +579,18 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
     int count = 0;
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     r.Moves.reserve(count);
-    int best = 0;
-    // With the helpers awake and moves enough, the first move (the likely best) takes every
-    // thread; then the others go one to a thread, each starting from the best score so far.
-    const int together = Engaged && count > 2 ? 1 : count;
-    for (int i = 0; i < together; ++i) {
-        int v = 0;
-        // Most moves score near the best one so far, which is where the search starts.
-        if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
-            r.Complete = false;
-            break;
-        }
-        const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
-        best = i == 0 ? -v : std::max(best, -v);
-        r.Moves.push_back(scored);
-        ++s.Current.MovesDone;
-        if (onMove) onMove(scored);
-    }
-    if (together < count && r.Complete) {
+    if (Engaged && count > 1) {
+        // With the helpers awake, one root move to a thread (a thread left without one helps
+        // the others' searches): this scales much better than sharing the nodes of one move at
+        // a time, whose searches are short and many.
         {
             std::lock_guard lock(RootMutex);
-            Root.Moves = moves + together;
-            Root.Count = count - together;
+            Root.Moves = moves;
+            Root.Count = count;
             Root.Next.store(0);
             Root.Done.store(0);
             Root.Failed.store(false);
-            Root.Best = best;
+            Root.Proven = false;
             Root.Work = [](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); };
             Root.OnMove = &onMove;
             Root.Result = &r;
@@ -613,6 +601,21 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
         RootWork<B>(*States[0]);
         AwaitRoot();
         r.Complete = !Root.Failed.load();
+    } else {
+        int best = 0;
+        for (int i = 0; i < count; ++i) {
+            int v = 0;
+            // Most moves score near the best one so far, which is where the search starts.
+            if (!s.Exact(moves[i].P, moves[i].O, -best, v)) {
+                r.Complete = false;
+                break;
+            }
+            const TMoveScore scored{CallerSquare<B>(moves[i].Square), -v};
+            best = i == 0 ? -v : std::max(best, -v);
+            r.Moves.push_back(scored);
+            ++s.Current.MovesDone;
+            if (onMove) onMove(scored);
+        }
     }
     std::sort(r.Moves.begin(), r.Moves.end(), [](const TMoveScore& a, const TMoveScore& b) {
         return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
