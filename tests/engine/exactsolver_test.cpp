@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -310,6 +311,36 @@ TEST(ExactSolverTest, ThreadsGiveWhatOneThreadGives)
         }
     }
     EXPECT_GT(ties, 3);
+}
+
+// Deeper than 14 empties the threads take the root moves one each: every move is still reported
+// once as it is proven, with the score of the list.
+TEST(ExactSolverTest, RootMovesSharedAmongThreadsAreEachReportedOnce)
+{
+    TExactSolver many(16, 6);
+    int checked = 0;
+    for (const auto& p : Solved()) {
+        if ((p.Empties != 16 && p.Empties != 18) || checked == 6) continue;
+        ++checked;
+        std::mutex lock;
+        std::vector<exact::TMoveScore> proven;
+        const TSolveResult all = many.SolveAll(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone,
+                                               [&](const exact::TMoveScore& m) {
+                                                   std::lock_guard hold(lock);
+                                                   proven.push_back(m);
+                                               });
+        ASSERT_TRUE(all.Complete) << p.Id;
+        std::vector<exact::TMoveScore> want;
+        for (const auto& [sq, score] : p.MoveScores) want.push_back({sq, score});
+        const auto order = [](auto a, auto b) {
+            return a.Score != b.Score ? a.Score > b.Score : a.Square < b.Square;
+        };
+        std::sort(want.begin(), want.end(), order);
+        std::sort(proven.begin(), proven.end(), order);
+        EXPECT_EQ(Listed(all.Moves), Listed(want)) << p.Id;
+        EXPECT_EQ(Listed(proven), Listed(want)) << p.Id;
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 // Every solved position deep enough for the threads to split, one after the other on one solver
