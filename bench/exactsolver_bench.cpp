@@ -15,6 +15,8 @@
 // BM_StopLatency/<threads>: how long a stopped search takes to return.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
+// BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
+// with 22 and 24 empties, the analysis view's work from its default limit up.
 #include "engine/endgame.h"
 #include "engine/exactsolver.h"
 #include "engine/gameboard.h"
@@ -243,6 +245,27 @@ void BM_Exact24(benchmark::State& state)
     figures.Report(state, "");
 }
 BENCHMARK(BM_Exact24)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ExactAllPlayed(benchmark::State& state)
+{
+    const std::vector<exact::TPosition8> positions =
+        PlayedPositions(static_cast<int>(state.range(0)), 8);
+    exact::TExactSolver solver(256, static_cast<int>(state.range(1)));
+    TFigures figures;
+    for (auto _ : state) {
+        for (const exact::TPosition8& p : positions) {
+            solver.ClearTable();
+            const exact::TSolveResult r = solver.SolveAll(p, exact::TCountRule::Standard);
+            figures.Add(r, r.Score);
+        }
+    }
+    state.counters["threads"] = solver.Threads();
+    figures.Report(state, "");
+}
+BENCHMARK(BM_ExactAllPlayed)
+    ->ArgsProduct({{22, 24}, {0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The time from RequestStop to the return of a search of 24 empties stopped after 20 to 200 ms,
 // over the eight played positions: the largest and the median (threads as the argument).
