@@ -20,7 +20,10 @@
 // of the nodes it opens to them (young brothers wait; see exactsolver_search.h). The root's value
 // comes from null-window searches that close in on it; then the moves are tested in square order
 // against it, so that among equally good moves the lowest square (a1 = 0, ..., h8 = 63) is the
-// best move, whatever the threads did.
+// best move, whatever the threads did. Every move's score of a root deep enough for the helpers
+// is searched the other way round: each thread takes a root move of its own (and, with none
+// left, helps the others' nodes), since one move's short searches one after the other keep few
+// threads busy.
 //
 // The root is written once for every board type; the search entry of the board a search belongs
 // to takes its position in 128 bits, wide enough for the 10 x 10 boards.
