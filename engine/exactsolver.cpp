@@ -466,7 +466,8 @@ void TExactSolver::TImpl::AwaitRoot()
             Splits.IdleHelpers.fetch_add(1);
             continue;
         }
-        if (round % 32 == 0)
+        // Once stopped, the others only have to see it: leave them the cores.
+        if (round % 32 == 0 || Stop.load(std::memory_order_relaxed) != 0)
             std::this_thread::yield();
         else {
 #if defined(__x86_64__) || defined(__i386__)
