@@ -289,7 +289,7 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
-    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&B)"));
+    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
     connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));

@@ -2,6 +2,7 @@
 #include "library/gamelibrary.h"
 #include "platform/imagewidget.h"
 #include "tests/library/library_windows.h"
+#include "tests/support/menu_keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,6 +82,12 @@ TEST_F(FormLibTest, IsBuiltHiddenWithItsComponentsAndTheSmallBoardAfterF5)
     // No library yet: no rows.
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 0);
     EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 0);
+}
+
+TEST_F(FormLibTest, NoTwoItemsOfAMenuShareAnAccessKey)
+{
+    CreateWindows();
+    EXPECT_EQ(SharedAccessKeys(*lib).join("; ").toStdString(), "");
 }
 
 TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
