@@ -785,6 +785,7 @@ void TFormBoard::UpdateActions()
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
     Mnu_CopyBoard->setEnabled(normal);
+    MnuLookUpPosition->setEnabled(normal);
     // Problem play keeps its answers to itself.
     MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
     MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);

@@ -363,6 +363,27 @@ TEST_F(FormLibTest, TheMainBoardsPositionIsLookedUpInAnyOrientation)
     EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "5");
 }
 
+TEST_F(FormLibTest, TheMainBoardIsNotLookedUpWhileItIsEdited)
+{
+    OpenLibrary();
+    PlayOnMainBoard(*board, "F5D6");
+    board->EnterEditMode();
+    EXPECT_FALSE(board->MnuLookUpPosition->isEnabled());
+    emit lib->MnuShow->aboutToShow();
+    EXPECT_FALSE(lib->MnuLookUpBoard->isEnabled());
+    // The edited board is not the engine's position yet: nothing is looked up.
+    lib->MnuLookUpBoardClick();
+    EXPECT_FALSE(lib->GetByPosition());
+    EXPECT_EQ(Shown(), "F5");
+
+    board->LeaveEditMode();
+    EXPECT_TRUE(board->MnuLookUpPosition->isEnabled());
+    emit lib->MnuShow->aboutToShow();
+    EXPECT_TRUE(lib->MnuLookUpBoard->isEnabled());
+    lib->MnuLookUpBoard->trigger();
+    EXPECT_TRUE(lib->GetByPosition());
+}
+
 TEST_F(FormLibTest, OnlyTheStandardBoardIsLookedUp)
 {
     OpenLibrary();
