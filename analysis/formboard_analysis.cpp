@@ -173,9 +173,10 @@ void TFormBoard::AnalysisModeChanged()
 void TFormBoard::MnuReviewClick()
 {
     if (ProblemMode) return;
-    if (!FormReview) {
-        FormReview = new TFormReview(this);
-        // Beside the main window, where it leaves the board in view.
+    if (!FormReview) FormReview = new TFormReview(this);
+    if (!FormReview->isVisible()) {
+        // Beside the main window, where it leaves the board in view; placed at every opening,
+        // since the main window's width changes with the board.
         QPoint at = frameGeometry().topRight() + QPoint(8, 0);
         if (const QScreen* screen = this->screen()) {
             const QRect room = screen->availableGeometry();
