@@ -665,6 +665,7 @@ void TFormBoard::ApplyLayout()
     centralWidget()->setFixedSize(clientWidth, clientHeight);
     ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
     setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+    KeepReviewBeside();
 }
 
 void TFormBoard::PanelGameResize()

@@ -377,6 +377,13 @@ TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
     // An open review stays where it is.
     openBesideMain(-350);
     EXPECT_EQ(review->x(), second);
+
+    // Unless the main window, grown with a 10 x 10 board, would cover it.
+    f->move(-300, 0);
+    f->StartNewGame(1, 0);
+    EXPECT_GT(f->frameGeometry().right() + 8, second);
+    EXPECT_EQ(review->x(), f->frameGeometry().right() + 8);
+    EXPECT_FALSE(review->frameGeometry().intersects(f->frameGeometry()));
 }
 
 } // namespace
