@@ -173,20 +173,31 @@ void TFormBoard::AnalysisModeChanged()
 void TFormBoard::MnuReviewClick()
 {
     if (ProblemMode) return;
-    if (!FormReview) {
-        FormReview = new TFormReview(this);
-        // Beside the main window, where it leaves the board in view.
-        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
-        if (const QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::max(room.left(), std::min(at.x(), room.right() - FormReview->width())));
-            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - FormReview->height())));
-        }
-        FormReview->move(at);
-    }
+    if (!FormReview) FormReview = new TFormReview(this);
+    // Placed at every opening, since the main window's width changes with the board.
+    if (!FormReview->isVisible()) PlaceReview();
     FormReview->show();
     FormReview->raise();
     FormReview->StartReview();
+}
+
+void TFormBoard::PlaceReview()
+{
+    // Beside the main window, where it leaves the board in view.
+    QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() - FormReview->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - FormReview->height())));
+    }
+    FormReview->move(at);
+}
+
+void TFormBoard::KeepReviewBeside()
+{
+    if (FormReview && FormReview->isVisible() &&
+        FormReview->frameGeometry().intersects(frameGeometry()))
+        PlaceReview();
 }
 
 void TFormBoard::ShowPositionOfRecord(int n)

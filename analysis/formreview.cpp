@@ -23,6 +23,7 @@ const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
 const QString PendingText = QStringLiteral("…");
 const QString CancelCaption = QStringLiteral("中止");
 const QString ResumeCaption = QStringLiteral("再開");
+const QString ProgressFormat = QStringLiteral("%v / %m");
 constexpr uint32_t LossColour = 0x0000C0;    // dark red
 constexpr uint32_t LossRowColour = 0xE8E8FF; // pale red
 const QString ListFace = QStringLiteral("ＭＳ ゴシック");
@@ -78,7 +79,7 @@ TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(
 
     ProgressReview = new QProgressBar(this);
     ProgressReview->setObjectName("ProgressReview");
-    ProgressReview->setFormat(QStringLiteral("%v / %m"));
+    ProgressReview->setFormat(ProgressFormat);
     BtnReviewCancel = new QPushButton(CancelCaption, this);
     BtnReviewCancel->setObjectName("BtnReviewCancel");
     connect(BtnReviewCancel, &QPushButton::clicked, this, &TFormReview::BtnReviewCancelClick);
@@ -186,6 +187,8 @@ void TFormReview::ShowProgress()
     for (const analysis::TReviewRow& row : RowsShown) done += row.Known;
     ProgressReview->setRange(0, std::max<int>(1, int(RowsShown.size())));
     ProgressReview->setValue(RowsShown.empty() ? 1 : done);
+    // With no row to solve the bar stays full but counts nothing.
+    ProgressReview->setFormat(RowsShown.empty() ? QString() : ProgressFormat);
     const bool running = Running();
     BtnReviewCancel->setText(running || !Cancelled ? CancelCaption : ResumeCaption);
     BtnReviewCancel->setEnabled(running || Cancelled);

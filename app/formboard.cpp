@@ -289,7 +289,7 @@ void TFormBoard::CreateMenus()
     connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
     connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
-    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&B)"));
+    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
     connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
     Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
@@ -665,6 +665,7 @@ void TFormBoard::ApplyLayout()
     centralWidget()->setFixedSize(clientWidth, clientHeight);
     ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
     setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
+    KeepReviewBeside();
 }
 
 void TFormBoard::PanelGameResize()
@@ -785,6 +786,7 @@ void TFormBoard::UpdateActions()
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
     Mnu_CopyBoard->setEnabled(normal);
+    MnuLookUpPosition->setEnabled(normal);
     // Problem play keeps its answers to itself.
     MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
     MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);

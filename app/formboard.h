@@ -172,6 +172,10 @@ private:
     // The game was replaced, or problem play began or ended.
     void AnalysisGameReplaced();
     void AnalysisModeChanged();
+    // Puts the review window beside the main window; an open one only when the main window,
+    // grown with its board, now covers it.
+    void PlaceReview();
+    void KeepReviewBeside();
     std::unique_ptr<analysis::TGameAnalysis> Analysis;
     TFormReview* FormReview = nullptr;
     int AnalysisEmpties = settings::AnalysisEmpties.Default;

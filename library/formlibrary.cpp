@@ -290,6 +290,8 @@ void TFormLib::CreateMenus()
     MnuByPosition->setCheckable(true);
 
     connect(MnuLookUpBoard, &QAction::triggered, this, &TFormLib::MnuLookUpBoardClick);
+    connect(MnuShow, &QMenu::aboutToShow, this,
+            [this] { MnuLookUpBoard->setEnabled(MainBoardShowsItsGame()); });
     connect(MnuByPosition, &QAction::triggered, this, &TFormLib::MnuByPositionClick);
     connect(Mnu_Load, &QAction::triggered, this, &TFormLib::Mnu_LoadClick);
     connect(MnuTranscript, &QAction::triggered, this, &TFormLib::MnuTranscriptClick);
@@ -776,9 +778,16 @@ void TFormLib::MnuLinkClick()
     }
 }
 
+bool TFormLib::MainBoardShowsItsGame() const
+{
+    // While the main board is edited its engine still holds the position before the edit, and
+    // while a problem's answer plays the board is the answer's.
+    return FormBoard && !FormBoard->InEditMode() && !FormBoard->IsAnswering();
+}
+
 void TFormLib::MnuLookUpBoardClick()
 {
-    if (FormBoard) LookUpPosition(FormBoard->GetEngine());
+    if (MainBoardShowsItsGame()) LookUpPosition(FormBoard->GetEngine());
 }
 
 bool TFormLib::LookUpPosition(const TGameBoard& board)

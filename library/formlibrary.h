@@ -91,6 +91,7 @@ public:
     void MnuShowCurrentClick();
     void MnuLinkClick();
     void MnuLookUpBoardClick();
+    bool MainBoardShowsItsGame() const;
     void MnuByPositionClick();
     void FilterChanged();
     void BtnFilterClearClick();

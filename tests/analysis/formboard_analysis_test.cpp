@@ -326,6 +326,7 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     EXPECT_EQ(rowTexts(1), (QStringList{"50", "白", "b8", "+16", "b8 h8", "+16", "0"}));
     EXPECT_EQ(review->ProgressReview->value(), 12);
     EXPECT_EQ(review->ProgressReview->maximum(), 12);
+    EXPECT_EQ(review->ProgressReview->text(), "12 / 12");
     EXPECT_FALSE(review->BtnReviewCancel->isEnabled());
     const analysis::TReviewTotals totals = analysis::SumReview(review->Rows());
     EXPECT_EQ(review->LabelReviewTotal->text(),
@@ -351,6 +352,38 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     f->StartNewGame(0, 0);
     EXPECT_EQ(review->ListReview->topLevelItemCount(), 0);
     EXPECT_FALSE(review->Running());
+    EXPECT_EQ(review->ProgressReview->text(), "");
+}
+
+TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
+{
+    // Given a review opened once and closed, when the main window has moved and reopens it, then
+    // it stands beside the main window again, not where the main window's edge used to be.
+    f->show();
+    const auto openBesideMain = [&](int mainX) {
+        f->move(mainX, 0);
+        const int beside = f->frameGeometry().right() + 8;
+        f->MnuReview->trigger();
+        return beside;
+    };
+    const int first = openBesideMain(-400);
+    TFormReview* review = f->GetFormReview();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->x(), first);
+    review->close();
+    const int second = openBesideMain(-300);
+    EXPECT_EQ(review->x(), second);
+    EXPECT_NE(first, second);
+    // An open review stays where it is.
+    openBesideMain(-350);
+    EXPECT_EQ(review->x(), second);
+
+    // Unless the main window, grown with a 10 x 10 board, would cover it.
+    f->move(-300, 0);
+    f->StartNewGame(1, 0);
+    EXPECT_GT(f->frameGeometry().right() + 8, second);
+    EXPECT_EQ(review->x(), f->frameGeometry().right() + 8);
+    EXPECT_FALSE(review->frameGeometry().intersects(f->frameGeometry()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "engine/gameboard.h"
 #include "platform/imagewidget.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/support/menu_keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -221,6 +222,11 @@ TEST_F(FormBoardTest, EveryMenuItemHasItsCaption)
     EXPECT_EQ(f.findChild<QAction*>("Mnu_GoBack")->shortcut(), QKeySequence("Ctrl+B"));
     EXPECT_EQ(f.findChild<QAction*>("Mnu_GoForward")->shortcut(), QKeySequence("Ctrl+F"));
     EXPECT_EQ(f.ActGoStart->toolTip(), "最初の局面へ");
+}
+
+TEST_F(FormBoardTest, NoTwoItemsOfAMenuShareAnAccessKey)
+{
+    EXPECT_EQ(SharedAccessKeys(Form()).join("; ").toStdString(), "");
 }
 
 } // namespace

@@ -330,7 +330,7 @@ TEST_F(TranscriptCommandsTest, TextThatIsNoBoardPastesAsBefore)
 TEST_F(TranscriptCommandsTest, CopyBoardIsForEveryBoardOutsideEditMode)
 {
     EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
-    EXPECT_EQ(f->Mnu_CopyBoard->text(), QStringLiteral("局面をコピー(&B)"));
+    EXPECT_EQ(f->Mnu_CopyBoard->text(), QStringLiteral("局面をコピー(&K)"));
     f->StartNewGame(2, 0);
     EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
     f->Mnu_CopyBoardClick();

@@ -2,6 +2,7 @@
 #include "library/gamelibrary.h"
 #include "platform/imagewidget.h"
 #include "tests/library/library_windows.h"
+#include "tests/support/menu_keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,6 +82,12 @@ TEST_F(FormLibTest, IsBuiltHiddenWithItsComponentsAndTheSmallBoardAfterF5)
     // No library yet: no rows.
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 0);
     EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 0);
+}
+
+TEST_F(FormLibTest, NoTwoItemsOfAMenuShareAnAccessKey)
+{
+    CreateWindows();
+    EXPECT_EQ(SharedAccessKeys(*lib).join("; ").toStdString(), "");
 }
 
 TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
@@ -354,6 +361,27 @@ TEST_F(FormLibTest, TheMainBoardsPositionIsLookedUpInAnyOrientation)
     EXPECT_FALSE(lib->GetByPosition());
     EXPECT_EQ(Shown(), "F5");
     EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "5");
+}
+
+TEST_F(FormLibTest, TheMainBoardIsNotLookedUpWhileItIsEdited)
+{
+    OpenLibrary();
+    PlayOnMainBoard(*board, "F5D6");
+    board->EnterEditMode();
+    EXPECT_FALSE(board->MnuLookUpPosition->isEnabled());
+    emit lib->MnuShow->aboutToShow();
+    EXPECT_FALSE(lib->MnuLookUpBoard->isEnabled());
+    // The edited board is not the engine's position yet: nothing is looked up.
+    lib->MnuLookUpBoardClick();
+    EXPECT_FALSE(lib->GetByPosition());
+    EXPECT_EQ(Shown(), "F5");
+
+    board->LeaveEditMode();
+    EXPECT_TRUE(board->MnuLookUpPosition->isEnabled());
+    emit lib->MnuShow->aboutToShow();
+    EXPECT_TRUE(lib->MnuLookUpBoard->isEnabled());
+    lib->MnuLookUpBoard->trigger();
+    EXPECT_TRUE(lib->GetByPosition());
 }
 
 TEST_F(FormLibTest, OnlyTheStandardBoardIsLookedUp)
