@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,11 @@ TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(
     ListReview->header()->setSectionResizeMode(ColBest, QHeaderView::Stretch);
     connect(ListReview, &QTreeWidget::itemClicked, this, [this] { ListReviewClick(); });
     connect(ListReview, &QTreeWidget::itemActivated, this, [this] { ListReviewClick(); });
+    // Stepping through the rows with the keys shows each position, as the move list does; rows
+    // the window selects itself to follow the main board do not.
+    connect(ListReview, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!SelectingRow) ListReviewClick();
+    });
 
     LabelReviewTotal = new QLabel(this);
     LabelReviewTotal->setObjectName("LabelReviewTotal");
@@ -93,6 +101,9 @@ TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(
     layout->addWidget(LabelReviewTotal);
     layout->addLayout(bottom);
     resize(440, 400);
+
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 std::string TFormReview::RecordOnBoard() const
@@ -130,12 +141,17 @@ void TFormReview::SelectShownRow()
 {
     // The row of the position on the main board, if it has one; selecting it is not a click.
     const int shown = Board->GetEngine().GetCurrent();
-    for (int i = 0; i < int(RowsShown.size()); ++i)
-        if (RowsShown[i].Position == shown) {
-            ListReview->setCurrentItem(ListReview->topLevelItem(i));
-            return;
-        }
-    ListReview->clearSelection();
+    SelectingRow = true;
+    int row = -1;
+    for (int i = 0; i < int(RowsShown.size()) && row < 0; ++i)
+        if (RowsShown[i].Position == shown) row = i;
+    if (row >= 0) {
+        ListReview->setCurrentItem(ListReview->topLevelItem(row));
+    } else {
+        ListReview->setCurrentItem(nullptr);
+        ListReview->clearSelection();
+    }
+    SelectingRow = false;
 }
 
 bool TFormReview::Running() const
@@ -174,10 +190,16 @@ void TFormReview::Refresh()
                 .arg(analysis::EmptiesOf(analysis::PositionAt(engine, rows.front().Position))));
     SelectShownRow();
     const analysis::TReviewTotals totals = analysis::SumReview(rows);
+    // While rows are still unsolved (or the review was stopped) the sums cover the solved rows
+    // only, and say so.
+    const bool partial =
+        std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.Known; });
     LabelReviewTotal->setText(
-        rows.empty()
-            ? QString()
-            : QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
+        rows.empty() ? QString()
+                     : QStringLiteral("損失の合計%1　黒 %2　白 %3")
+                           .arg(partial ? QStringLiteral("（解析済みの手のみ）") : QString())
+                           .arg(totals.Lost[0])
+                           .arg(totals.Lost[1]));
     ShowProgress();
 }
 

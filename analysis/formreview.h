@@ -53,5 +53,6 @@ private:
     TFormBoard* Board;
     std::string Record;
     bool Cancelled = false;
+    bool SelectingRow = false;
     std::vector<analysis::TReviewRow> RowsShown;
 };

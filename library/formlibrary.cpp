@@ -72,6 +72,7 @@ struct TColumn {
     QString Caption;
     int Width;
     Qt::Alignment Align;
+    QString Tip = {}; // what the column counts, where the caption alone leaves it open
 };
 
 constexpr int DefaultColumnWidth = 50;
@@ -99,11 +100,11 @@ const std::vector<TColumn>& MoveColumns()
     static const std::vector<TColumn> columns = {
         {QStringLiteral("手"), 48, Left},
         {QStringLiteral("データ数"), 65, Right},
-        {QStringLiteral("勝率"), DefaultColumnWidth, Centre},
-        {QStringLiteral("平均値"), 54, Centre},
-        {QStringLiteral("勝"), 70, Right},
-        {QStringLiteral("引分"), 70, Right},
-        {QStringLiteral("負"), 70, Right}};
+        {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率")},
+        {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数")},
+        {QStringLiteral("勝"), 70, Right, QStringLiteral("手番側の勝ち（割合）")},
+        {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）")},
+        {QStringLiteral("負"), 70, Right, QStringLiteral("手番側の負け（割合）")}};
     return columns;
 }
 
@@ -129,6 +130,7 @@ QTreeWidget* ReportView(QWidget* parent, const char* name, const std::vector<TCo
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         header->setText(c, columns[c].Caption);
         header->setTextAlignment(c, columns[c].Align);
+        if (!columns[c].Tip.isEmpty()) header->setToolTip(c, columns[c].Tip);
     }
     list->setHeaderItem(header);
     list->header()->setStretchLastSection(false);

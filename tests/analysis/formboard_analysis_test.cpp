@@ -339,13 +339,28 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     EXPECT_EQ(E().GetCurrent(), 51);
     EXPECT_EQ(f->LinePosition(f->ListMoves->currentRow()), 51);
 
-    // A longer review runs until cancelled; the button then offers to resume.
+    // The arrow keys step through the rows, each showing its position; the main board's own
+    // steps move the row without the row moving the board again.
+    QTest::keyClick(review->ListReview, Qt::Key_Down);
+    EXPECT_EQ(E().GetCurrent(), 52);
+    QTest::keyClick(review->ListReview, Qt::Key_Up);
+    QTest::keyClick(review->ListReview, Qt::Key_Up);
+    EXPECT_EQ(E().GetCurrent(), 50);
+    f->ActGoForward->trigger();
+    EXPECT_EQ(E().GetCurrent(), 51);
+    EXPECT_EQ(review->ListReview->indexOfTopLevelItem(review->ListReview->currentItem()), 3);
+
+    // A longer review runs until cancelled; the button then offers to resume. Its sums then
+    // say that they cover only the solved rows.
     f->SetAnalysisEmpties(26);
     EXPECT_TRUE(review->Running());
     EXPECT_EQ(review->BtnReviewCancel->text(), QStringLiteral("中止"));
     review->BtnReviewCancel->click();
     EXPECT_FALSE(review->Running());
     EXPECT_EQ(review->BtnReviewCancel->text(), QStringLiteral("再開"));
+    EXPECT_TRUE(review->LabelReviewTotal->text().startsWith(
+        QStringLiteral("損失の合計（解析済みの手のみ）")))
+        << review->LabelReviewTotal->text().toStdString();
     EXPECT_TRUE(RunUntil([&] { return !f->GetAnalysis()->Busy(); }, 10000));
 
     // A new game starts the review again for it: nothing to review there.
@@ -353,6 +368,10 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     EXPECT_EQ(review->ListReview->topLevelItemCount(), 0);
     EXPECT_FALSE(review->Running());
     EXPECT_EQ(review->ProgressReview->text(), "");
+
+    // Escape closes the window.
+    QTest::keyClick(review->ListReview, Qt::Key_Escape);
+    EXPECT_FALSE(review->isVisible());
 }
 
 TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)

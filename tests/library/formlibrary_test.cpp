@@ -115,6 +115,10 @@ TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
     EXPECT_EQ(header->text(1), QStringLiteral("データ数"));
     EXPECT_EQ(header->text(2), QStringLiteral("勝率"));
     EXPECT_EQ(header->text(3), QStringLiteral("平均値"));
+    // The rates are black's, the results the side to move's: the headers' tips say which.
+    EXPECT_EQ(header->toolTip(2), QStringLiteral("黒の勝率"));
+    EXPECT_EQ(header->toolTip(4), QStringLiteral("手番側の勝ち（割合）"));
+    EXPECT_EQ(header->toolTip(6), QStringLiteral("手番側の負け（割合）"));
 }
 
 TEST_F(FormLibTest, AListedMoveIsPlayedFromTheBoardOrTheListAndNothingElseIs)
