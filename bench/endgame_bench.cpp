@@ -12,6 +12,7 @@
 // BM_PlainAlphaBeta/<bmi2>: the alpha-beta alone from 8 empties, with the BMI2 build (1) or the
 // plain one (0).
 // BM_ProgressGaps/<empties>: the largest gap between calls of the progress hook in a search.
+#include "bench/bench_figures.h"
 #include "engine/endgame.h"
 #include "engine/endgame_reference.h"
 #include "engine/endgame_solver.h"
@@ -30,36 +31,12 @@
 
 namespace {
 
+using bench::Largest;
+using bench::Median;
+using bench::PositionsWith;
+
 using endgame_positions::TPosition;
 using TClock = std::chrono::steady_clock;
-
-const std::vector<TPosition>& Positions()
-{
-    static const std::vector<TPosition> positions =
-        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
-    return positions;
-}
-
-std::vector<const TPosition*> PositionsWith(int empties)
-{
-    std::vector<const TPosition*> chosen;
-    for (const TPosition& p : Positions())
-        if (p.Empties == empties) chosen.push_back(&p);
-    return chosen;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Largest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
 
 double Millis(TClock::duration d)
 {
@@ -192,7 +169,7 @@ std::vector<TPlainQuery> PlainQueries()
                                 "D1E1A4A5H4H5D8E8C2F2B3B6G3G6C7F7B1G1A2A7H2H7B8G8B2G2B7G7D4E4D5E5";
     std::mt19937 rng(5);
     std::vector<TPlainQuery> queries;
-    const auto& positions = Positions();
+    const auto& positions = bench::SolvedPositions();
     while (queries.size() < 20000) {
         // Random moves from a solved position down to eight empties.
         const TPosition& start = positions[rng() % positions.size()];

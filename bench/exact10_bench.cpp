@@ -8,6 +8,7 @@
 // BM_Exact8/<empties>/<threads>: the solver on 8 x 8 positions.
 // Counters: med_ms and max_ms per position (the table cleared before each), mnps (million nodes
 // per second over the group), positions.
+#include "bench/bench_figures.h"
 #include "engine/exactsolver.h"
 #include "engine/gameboard.h"
 #include "engine/plainalphabeta.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using bench::Median;
 
 using exact::TCountRule;
 using exact::plain::TCells;
@@ -44,13 +47,6 @@ std::vector<TCells> Positions(int variant, int empties, int count)
         positions.push_back(exact10::CellsOf(board));
     }
     return positions;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void Report(benchmark::State& state, const std::vector<double>& millis, double nodes)

@@ -1,5 +1,5 @@
 // The exact solver on the solved positions of the shared folder, by number of empties, with one
-// thread and with every core, next to the program's specified endgame search on the same
+// thread and with every core, next to the program's stored-tree endgame search on the same
 // positions.
 //
 // BM_ExactBest/<empties>/<threads>: SolveBest on each position of the group (0 threads: every
@@ -7,8 +7,8 @@
 // (all nodes over all time), wrong (scores that miss the file's).
 // BM_ExactAll/<empties>/<threads>: the same with SolveAll (every move's score).
 // BM_ExactBeside/<empties>: per position SolveBest with one thread, with every core, and the
-// specified search (endgame::Search, the tree without the solver in front); spec_med_ms and
-// spec_max_ms for it (minutes at 20 empties).
+// stored-tree search (endgame::Search, the tree without the solver in front); tree_med_ms,
+// tree_max_ms and tree_wrong for it (minutes at 20 empties).
 // BM_FindBestMove/<empties>: TGameBoard::FindBestMove (the solver, then the tree where several
 // moves are optimal), the solver's table cleared before each; tree_runs counts the positions
 // that needed the tree.
@@ -17,6 +17,7 @@
 // that leaves the other fewest replies), SolveBest.
 // BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
 // with 22 and 24 empties, the analysis view's work from its default limit up.
+#include "bench/bench_figures.h"
 #include "engine/endgame.h"
 #include "engine/exactsolver.h"
 #include "engine/gameboard.h"
@@ -34,42 +35,18 @@
 
 namespace {
 
+using bench::Largest;
+using bench::Median;
+using bench::PositionsWith;
+
 using endgame_positions::TPosition;
 using TClock = std::chrono::steady_clock;
 
 constexpr std::size_t TableMegabytes = 64;
 
-const std::vector<TPosition>& Positions()
-{
-    static const std::vector<TPosition> positions =
-        endgame_positions::Load(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
-    return positions;
-}
-
 exact::TPosition8 PositionOf(const TPosition& p)
 {
     return exact::PositionFromCells(p.Cells.data(), p.Colour);
-}
-
-std::vector<const TPosition*> PositionsWith(int empties)
-{
-    std::vector<const TPosition*> chosen;
-    for (const TPosition& p : Positions())
-        if (p.Empties == empties) chosen.push_back(&p);
-    return chosen;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Largest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
 struct TFigures {
@@ -140,8 +117,8 @@ void BM_ExactBeside(benchmark::State& state)
     const auto positions = PositionsWith(static_cast<int>(state.range(0)));
     exact::TExactSolver one(TableMegabytes, 1), every(TableMegabytes, 0);
     TFigures oneFigures, everyFigures;
-    std::vector<double> spec;
-    int specWrong = 0;
+    std::vector<double> tree;
+    int treeWrong = 0;
     for (auto _ : state) {
         for (const TPosition* p : positions) {
             one.ClearTable();
@@ -152,18 +129,18 @@ void BM_ExactBeside(benchmark::State& state)
                              p->BestScore);
             const TClock::time_point start = TClock::now();
             const int cell = endgame::Search(p->Cells.data(), p->Colour != 1);
-            spec.push_back(
+            tree.push_back(
                 std::chrono::duration<double, std::milli>(TClock::now() - start).count());
             const auto it = p->MoveScores.find(cell < 0 ? -1 : endgame::SquareOfCell(cell));
-            specWrong += it == p->MoveScores.end() || it->second != p->BestScore;
+            treeWrong += it == p->MoveScores.end() || it->second != p->BestScore;
         }
     }
     state.counters["positions"] = static_cast<double>(positions.size());
     oneFigures.Report(state, "t1_");
     everyFigures.Report(state, "tall_");
-    state.counters["spec_med_ms"] = Median(spec);
-    state.counters["spec_max_ms"] = Largest(spec);
-    state.counters["spec_wrong"] = specWrong;
+    state.counters["tree_med_ms"] = Median(tree);
+    state.counters["tree_max_ms"] = Largest(tree);
+    state.counters["tree_wrong"] = treeWrong;
 }
 BENCHMARK(BM_ExactBeside)->DenseRange(12, 20, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
