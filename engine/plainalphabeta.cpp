@@ -145,4 +145,16 @@ TScores ScoreEveryMove(const TCells& position, TCountRule rule)
     return scores;
 }
 
+TCells CellsOf(const TBoardText& board)
+{
+    TCells c;
+    c.Variant = board.Variant;
+    for (int i = 0; i < 100; ++i)
+        c.Cell[i] = static_cast<int8_t>(board.Cells[i] < 0                   ? -1
+                                        : board.Cells[i] == 0                ? 0
+                                        : board.Cells[i] == board.SideToMove ? 1
+                                                                             : 2);
+    return c;
+}
+
 } // namespace exact::plain

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/boardstring.h"
 #include "engine/exactsolver.h"
 
 #include <cstdint>
@@ -14,6 +15,9 @@ struct TCells {
     int Variant = 0;       // 0 Standard, 1 Perfect, 2 Octo
     int8_t Cell[100] = {}; // y * side + x: 0 empty, 1 the side to move, 2 the other, -1 removed
 };
+
+// A board line's position as the side to move sees it.
+TCells CellsOf(const TBoardText& board);
 
 // The exact final difference for the side to move, within (alpha, beta) fail-hard.
 int Solve(const TCells& position, TCountRule rule, int alpha = -101, int beta = 101,

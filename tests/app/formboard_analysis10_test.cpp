@@ -52,18 +52,6 @@ protected:
             },
             20000);
     }
-
-    static exact::plain::TCells CellsOf(const TBoardText& board)
-    {
-        exact::plain::TCells c;
-        c.Variant = board.Variant;
-        for (int i = 0; i < 100; ++i)
-            c.Cell[i] = static_cast<int8_t>(board.Cells[i] < 0                   ? -1
-                                            : board.Cells[i] == 0                ? 0
-                                            : board.Cells[i] == board.SideToMove ? 1
-                                                                                 : 2);
-        return c;
-    }
 };
 
 TEST_F(Analysis10Test, APastedBoardLineComesBackOnCopy)
@@ -97,7 +85,7 @@ TEST_F(Analysis10Test, EveryLegalMoveShowsItsExactScore)
         TBoardText board;
         ASSERT_TRUE(ParseBoardText(known.Line, board));
         const exact::plain::TScores expected =
-            exact::plain::ScoreEveryMove(CellsOf(board), exact::TCountRule::Standard);
+            exact::plain::ScoreEveryMove(exact::plain::CellsOf(board), exact::TCountRule::Standard);
         ASSERT_FALSE(expected.Moves.empty());
 
         std::vector<TGameBoard::TSquareMark> marks = f->AnalysisMarks();

@@ -47,14 +47,7 @@ exact::plain::TCells CellsOf(const std::string& line)
 {
     TBoardText board;
     EXPECT_TRUE(ParseBoardText(line, board));
-    exact::plain::TCells c;
-    c.Variant = board.Variant;
-    for (int i = 0; i < 100; ++i)
-        c.Cell[i] = static_cast<int8_t>(board.Cells[i] < 0                   ? -1
-                                        : board.Cells[i] == 0                ? 0
-                                        : board.Cells[i] == board.SideToMove ? 1
-                                                                             : 2);
-    return c;
+    return exact::plain::CellsOf(board);
 }
 
 // Ten empties each: a Perfect position with O to move, an Octo one with X to move.
