@@ -8,6 +8,7 @@
 #include "platform/imagewidget.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/mainwindowtest.h"
+#include "tests/support/run_until.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,17 +71,6 @@ protected:
     {
         if (!f->MnuAnalysis->isChecked()) f->MnuAnalysis->trigger();
         ASSERT_TRUE(f->AnalysisOn());
-    }
-    template <class Pred> static bool RunUntil(Pred pred, int timeoutMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!pred()) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
     }
     bool ShownComplete() const
     {

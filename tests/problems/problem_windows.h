@@ -12,6 +12,7 @@
 #include "problems/problemfile.h"
 #include "tests/platform/fakedialogs.h"
 #include "tests/problems/problem_fixtures.h"
+#include "tests/support/run_until.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -143,18 +144,6 @@ protected:
         QStringList lines;
         for (int i = 0; i < f->ListMoves->count(); ++i) lines << f->ListMoves->item(i)->text();
         return lines;
-    }
-    // Lets the window's thread run until pred holds; false when it never did.
-    template <class Pred> static bool RunUntil(Pred pred, int timeoutMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!pred()) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
     }
     bool AnswerEnds()
     {
