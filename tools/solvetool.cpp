@@ -1,7 +1,7 @@
 #include "tools/solvetool.h"
 
 #include "engine/boardstring.h"
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
 #include <algorithm>
 #include <charconv>
