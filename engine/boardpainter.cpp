@@ -196,7 +196,10 @@ void PaintBoard(QPainter& p, const TGameBoard& board, const TBoardLayout& layout
         if (!board.MarkShown(m)) continue;
         const QRectF square = layout.Square(m.Square);
         if (m.Best) {
-            const qreal inset = cell * BestInsetPart;
+            // On whole device pixels, like the lines, so that the tile's edges stay sharp.
+            const qreal ratio = layout.DevicePixelRatio();
+            const qreal inset =
+                std::max<qreal>(1, std::round(cell * BestInsetPart * ratio)) / ratio;
             p.fillRect(square.adjusted(inset, inset, -inset, -inset), Colour(BestTile));
         }
         p.setPen(Colour(m.Best ? BestText : MarkText));
