@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,8 @@ using namespace boardstyle;
 
 namespace {
 
-// Below this a square holds no legible text; a smaller target is drawn at this size, clipped.
+// Below this a square holds no legible text: a smaller target gets squares of this size, which
+// spill over its edges.
 constexpr int MinimumCellDevice = 8;
 // The disc's and the guide mark's radius and the mark tile's inset, as parts of the square.
 constexpr qreal DiscRadiusPart = 0.4;
