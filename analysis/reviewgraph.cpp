@@ -12,11 +12,12 @@ namespace {
 
 constexpr int LeftMargin = 34; // the value labels
 constexpr int RightMargin = 10;
-constexpr int TopMargin = 20;    // the key
-constexpr int BottomMargin = 20; // the move numbers
-constexpr int FewestMoves = 10;  // a short record still gets a readable scale
-constexpr int SmallestRange = 8; // discs above and below zero
-constexpr int NumberStep = 10;   // moves between labelled numbers
+constexpr int TopMargin = 20;        // the key
+constexpr int BottomMargin = 20;     // the move numbers
+constexpr int FewestMoves = 10;      // a short record still gets a readable scale
+constexpr int SmallestRange = 8;     // discs above and below zero
+constexpr int NumberStep = 10;       // moves between labelled numbers
+constexpr double MinGridPixels = 16; // between labelled values
 constexpr double DotRadius = 2.2;
 constexpr double MistakeRadius = 4.5;
 constexpr double CurrentRadius = 6.5;
@@ -40,9 +41,13 @@ int RangeOf(const std::vector<analysis::TGraphPoint>& points)
     return range;
 }
 
-int GridStep(int range)
+// The values between grid lines: a quarter of the range, or more where the lines would crowd.
+int GridStep(int range, double plotHeight)
 {
-    return range <= 16 ? range / 2 : range / 4;
+    const double pixelsPerDisc = plotHeight / 2 / range;
+    int step = range / 4;
+    while (step < range && step * pixelsPerDisc < MinGridPixels) step *= 2;
+    return step;
 }
 
 QString ValueLabel(int value)
@@ -156,7 +161,7 @@ void TReviewGraph::paintEvent(QPaintEvent*)
 
     // The grid: values both ways, every tenth move.
     p.setPen(QPen(GridColour, 1));
-    const int step = GridStep(f.Range);
+    const int step = GridStep(f.Range, plot.height());
     for (int v = step; v <= f.Range; v += step) {
         p.drawLine(QPointF(plot.left(), f.Y(v)), QPointF(plot.right(), f.Y(v)));
         p.drawLine(QPointF(plot.left(), f.Y(-v)), QPointF(plot.right(), f.Y(-v)));
@@ -215,8 +220,10 @@ void TReviewGraph::paintEvent(QPaintEvent*)
     // The move on the main board.
     if (Current >= 0) {
         const analysis::TGraphPoint& c = GraphPoints[Current];
-        p.setPen(QPen(CurrentColour(), 1.5));
-        p.drawLine(QPointF(f.X(c.Number), plot.top()), QPointF(f.X(c.Number), plot.bottom()));
+        // On whole pixels, so the line stays crisp at any width of the graph.
+        const double x = std::round(f.X(c.Number));
+        p.setPen(QPen(CurrentColour(), 2, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         QFont bold = small;
         bold.setBold(true);
         p.setFont(bold);
