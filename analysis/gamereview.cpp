@@ -57,6 +57,27 @@ TValueLookup PreferExact(TLookup exactScores, TValueLookup estimates)
     };
 }
 
+TReviewPlan PlanGameReview(const TGameBoard& engine, int exactLimit)
+{
+    TReviewPlan plan;
+    if (!Solvable(engine.GetVariant())) return plan;
+    for (int p = engine.GetMoveCount() - 1; p >= 0; --p) {
+        const TBoardPosition position = PositionAt(engine, p);
+        (EmptiesOf(position) <= exactLimit ? plan.Exact : plan.Estimated).push_back(position);
+    }
+    return plan;
+}
+
+TReviewProgress ReviewProgressOf(const std::vector<TGameReviewRow>& rows, int exactLimit, int depth)
+{
+    TReviewProgress progress;
+    progress.Total = int(rows.size());
+    for (const TGameReviewRow& row : rows)
+        progress.Done += row.Empties <= exactLimit ? row.Known && row.Exact
+                                                   : row.Known && (row.Exact || row.Depth >= depth);
+    return progress;
+}
+
 std::vector<TGameReviewRow> BuildGameReview(const TGameBoard& engine, const TValueLookup& values,
                                             int mistakeLoss)
 {

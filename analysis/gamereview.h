@@ -67,6 +67,27 @@ struct TGameReviewRow {
     bool Mistake = false;       // known, with a loss of at least the threshold
 };
 
+// The positions the whole-game review asks for, in the order it asks: those within the exact
+// limit first, from the end of the game back (the short searches first, their table entries
+// helping the longer ones), then those before for the estimates, also from the end back, so that
+// the rows fill in from the bottom of the table as in the endgame review. A board without a
+// solver has no plan.
+struct TReviewPlan {
+    std::vector<TBoardPosition> Exact;
+    std::vector<TBoardPosition> Estimated;
+};
+TReviewPlan PlanGameReview(const TGameBoard& engine, int exactLimit);
+
+// How far the review has got: a row is done when it has its final value, exact within the limit
+// and an estimate of at least the depth asked for before it (a shallower estimate, or an estimate
+// standing in for an exact score not yet proven, is still to come).
+struct TReviewProgress {
+    int Done = 0;
+    int Total = 0;
+};
+TReviewProgress ReviewProgressOf(const std::vector<TGameReviewRow>& rows, int exactLimit,
+                                 int depth);
+
 // One row for each move of the record, in order; the threshold (discs) makes a known row with
 // at least that loss a mistake.
 std::vector<TGameReviewRow> BuildGameReview(const TGameBoard& engine, const TValueLookup& values,

@@ -370,3 +370,62 @@ TEST(GameReview, GraphPointsInBlacksView)
     EXPECT_FALSE(points[2].Known);
     EXPECT_EQ(points[2].Number, 3);
 }
+
+// The exact positions first, each part from the end of the game back.
+TEST(GameReview, PlanAsksForTheEndgameFirst)
+{
+    TGameBoard board;
+    PlayedGame(board, fixtures::Game2022);
+    const analysis::TReviewPlan plan = analysis::PlanGameReview(board, 16);
+    ASSERT_EQ(plan.Exact.size(), 16u);
+    ASSERT_EQ(plan.Estimated.size(), 44u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(analysis::EmptiesOf(plan.Exact[i]), i + 1);
+    for (int i = 0; i < 44; ++i) EXPECT_EQ(analysis::EmptiesOf(plan.Estimated[i]), 17 + i);
+    EXPECT_EQ(analysis::KeyOf(plan.Estimated.back()),
+              analysis::KeyOf(analysis::PositionAt(board, 0)));
+
+    TGameBoard empty;
+    empty.NewGame(0, 0);
+    EXPECT_TRUE(analysis::PlanGameReview(empty, 16).Exact.empty());
+    EXPECT_TRUE(analysis::PlanGameReview(empty, 16).Estimated.empty());
+}
+
+TEST(GameReview, ProgressCountsOnlyFinalValues)
+{
+    auto row = [](int empties, bool known, bool exact, int depth) {
+        TGameReviewRow r;
+        r.Empties = empties;
+        r.Known = known;
+        r.Exact = exact;
+        r.Depth = depth;
+        return r;
+    };
+    struct TCase {
+        const char* Name;
+        TGameReviewRow Row;
+        bool Done;
+    };
+    constexpr int Limit = 20, Depth = 14;
+    const std::vector<TCase> cases = {
+        {"exact within the limit", row(12, true, true, 0), true},
+        {"an estimate within the limit awaits its proof", row(12, true, false, 20), false},
+        {"unknown within the limit", row(20, false, false, 0), false},
+        {"an estimate at the depth", row(30, true, false, 14), true},
+        {"an estimate beyond the depth", row(30, true, false, 18), true},
+        {"a shallower estimate", row(30, true, false, 13), false},
+        {"exact beyond the limit", row(24, true, true, 0), true},
+        {"unknown before the limit", row(40, false, false, 0), false},
+    };
+    std::vector<TGameReviewRow> rows;
+    int done = 0;
+    for (const TCase& c : cases) {
+        const analysis::TReviewProgress one = analysis::ReviewProgressOf({c.Row}, Limit, Depth);
+        EXPECT_EQ(one.Total, 1) << c.Name;
+        EXPECT_EQ(one.Done, c.Done ? 1 : 0) << c.Name;
+        rows.push_back(c.Row);
+        done += c.Done;
+    }
+    const analysis::TReviewProgress all = analysis::ReviewProgressOf(rows, Limit, Depth);
+    EXPECT_EQ(all.Total, int(cases.size()));
+    EXPECT_EQ(all.Done, done);
+}
