@@ -256,9 +256,27 @@ void TReviewGraph::paintEvent(QPaintEvent*)
         if (g.Known && g.Mistake)
             p.drawEllipse(QPointF(f.X(g.Number), f.Y(g.BlackValue)), MistakeRadius, MistakeRadius);
     if (Current >= 0 && GraphPoints[Current].Known) {
+        const QPointF at = PointPosition(Current);
         p.setPen(QPen(CurrentColour(), 2));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(PointPosition(Current), CurrentRadius, CurrentRadius);
+        p.drawEllipse(at, CurrentRadius, CurrentRadius);
+        // Its value beside it, on the side away from the zero line where the curve leaves room.
+        QFont bold = small;
+        bold.setBold(true);
+        p.setFont(bold);
+        const QString text = ValueLabel(GraphPoints[Current].BlackValue);
+        const double w = QFontMetricsF(bold).horizontalAdvance(text) + 6;
+        const double h = metrics.height();
+        const bool right = at.x() + CurrentRadius + w < plot.right();
+        const double left = right ? at.x() + CurrentRadius + 2 : at.x() - CurrentRadius - 2 - w;
+        const bool above = GraphPoints[Current].BlackValue >= 0;
+        const double top = std::clamp(above ? at.y() - CurrentRadius - h : at.y() + CurrentRadius,
+                                      plot.top(), plot.bottom() - h);
+        const QRectF box(left, top, w, h);
+        p.fillRect(box, QColor(255, 255, 255, 210));
+        p.setPen(QPen(CurrentColour()));
+        p.drawText(box, Qt::AlignCenter, text);
+        p.setFont(small);
     }
 
     // The key, in the top margin at the right.
