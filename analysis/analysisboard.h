@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/analysisboard.h"
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // What the endgame benchmarks share: the solved positions of the shared folder by number of
 // empties, and the median and largest of a run's times.
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <algorithm>
 #include <string>

@@ -13,12 +13,12 @@
 // plain one (0).
 // BM_ProgressGaps/<empties>: the largest gap between calls of the progress hook in a search.
 #include "bench/bench_figures.h"
-#include "engine/endgame.h"
-#include "engine/endgame_reference.h"
-#include "engine/endgame_solver.h"
+#include "endgame/endgame.h"
+#include "tests/support/endgame_reference.h"
+#include "endgame/endgame_solver.h"
 #include "engine/gameboard.h"
 
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 // Counters: med_ms and max_ms per position (the table cleared before each), mnps (million nodes
 // per second over the group), positions.
 #include "bench/bench_figures.h"
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
-#include "engine/plainalphabeta.h"
+#include "tests/support/plainalphabeta.h"
 
-#include "tests/engine/exact10_positions.h"
+#include "tests/solver/exact10_positions.h"
 
 #include <benchmark/benchmark.h>
 

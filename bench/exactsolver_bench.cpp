@@ -18,11 +18,11 @@
 // BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
 // with 22 and 24 empties, the analysis view's work from its default limit up.
 #include "bench/bench_figures.h"
-#include "engine/endgame.h"
-#include "engine/exactsolver.h"
+#include "endgame/endgame.h"
+#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
 
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <benchmark/benchmark.h>
 

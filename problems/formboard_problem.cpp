@@ -8,7 +8,7 @@
 // carries across holds nothing of ours: all the threads share is behind the outbox's mutex. A step
 // of an answer that was stopped or replaced meanwhile is dropped.
 #include "app/formboard.h"
-#include "engine/endgame_feedback.h"
+#include "endgame/endgame_feedback.h"
 #include "engine/gameboard.h"
 #include "platform/dialogs.h"
 #include "platform/imagewidget.h"

@@ -7,4 +7,4 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
-VELMORA_ENDGAME_SWEEP=full "$build/tests/engine/test_endgame_differential" "$@"
+VELMORA_ENDGAME_SWEEP=full "$build/tests/endgame/test_endgame_differential" "$@"

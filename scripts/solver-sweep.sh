@@ -9,8 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$root/build}
 shared=${VELMORA_SHARED_DIR:-$root/../shared}
 bash "$root/scripts/build.sh"
-VELMORA_SOLVER_SWEEP=full "$build/tests/engine/test_exactsolver" "$@"
-VELMORA_ENDGAME_SWEEP=full "$build/tests/engine/test_endgame_differential" \
+VELMORA_SOLVER_SWEEP=full "$build/tests/solver/test_exactsolver" "$@"
+VELMORA_ENDGAME_SWEEP=full "$build/tests/endgame/test_endgame_differential" \
     --gtest_filter='*FindBestMove*'
 
 # The tool on the whole file: every move's score as the file has it (the file writes a draw +0;

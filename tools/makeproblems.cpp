@@ -1,6 +1,6 @@
 // makeproblems: writes a problem file for the endgame problem window, from the games of a WTHOR
 // folder or from seeded random play. See tools/problemmaker.h for what it poses.
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "tools/problemmaker.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tools/problemmaker.h"
 
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "library/wthornames.h"

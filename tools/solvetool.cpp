@@ -1,8 +1,8 @@
 #include "tools/solvetool.h"
 
 #include "engine/boardstring.h"
-#include "engine/exactsolver.h"
 #include "engine/gameboard.h"
+#include "solver/exactsolver.h"
 
 #include <algorithm>
 #include <cerrno>

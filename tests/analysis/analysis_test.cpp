@@ -6,7 +6,7 @@
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "tests/analysis/analysis_fixtures.h"
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "problems/answerworker.h"
 
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "tests/problems/problem_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // system whose pauses a test controls.
 
 #include "app/formboard.h"
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "engine/gameboard.h"
 #include "platform/imagewidget.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 #include "tools/problemmaker.h"
 
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "tests/gamefile/temp_folder.h"

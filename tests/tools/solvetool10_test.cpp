@@ -3,7 +3,7 @@
 #include "tools/solvetool.h"
 
 #include "engine/boardstring.h"
-#include "engine/plainalphabeta.h"
+#include "tests/support/plainalphabeta.h"
 
 #include <gtest/gtest.h>
 

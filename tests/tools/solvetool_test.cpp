@@ -1,6 +1,6 @@
 #include "tools/solvetool.h"
 
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
 

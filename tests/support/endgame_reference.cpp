@@ -1,4 +1,4 @@
-#include "engine/endgame_reference.h"
+#include "tests/support/endgame_reference.h"
 
 #include <algorithm>
 #include <array>

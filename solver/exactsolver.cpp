@@ -1,9 +1,9 @@
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
-#include "engine/board10.h"
-#include "engine/endgame_solver.h"
-#include "engine/exactsolver_board8.h"
-#include "engine/exactsolver_core.h"
+#include "solver/board10.h"
+#include "endgame/endgame_solver.h"
+#include "solver/exactsolver_board8.h"
+#include "solver/exactsolver_core.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "engine/endgame_solver.h"
+#include "endgame/endgame_solver.h"
 
-#include "engine/endgame_solver_body.h"
+#include "endgame/endgame_solver_body.h"
 
 #if defined(VELMORA_ENDGAME_BMI2)
 #include <cpuid.h>

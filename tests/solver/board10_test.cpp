@@ -1,4 +1,4 @@
-#include "engine/board10.h"
+#include "solver/board10.h"
 #include "engine/gameboard.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The window's feedback while it searches on its own thread: the busy cursor, and repaints from
 // the search's progress hook.
-#include "engine/endgame.h"
-#include "engine/endgame_feedback.h"
+#include "endgame/endgame.h"
+#include "endgame/endgame_feedback.h"
 #include "engine/gameboard.h"
 
-#include "tests/engine/endgame_positions.h"
+#include "tests/support/endgame_positions.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

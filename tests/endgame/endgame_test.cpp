@@ -1,10 +1,10 @@
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "engine/gameboard.h"
 
-#include "tests/engine/allocation_count.h"
+#include "tests/endgame/allocation_count.h"
 #include "tests/engine/board_fixtures.h"
-#include "tests/engine/endgame_cases.h"
-#include "tests/engine/endgame_positions.h"
+#include "tests/endgame/endgame_cases.h"
+#include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The plain alpha-beta built with POPCNT, BMI and BMI2; called only on a processor that has them
 // (see endgame_solver.h).
-#include "engine/endgame_solver_body.h"
+#include "endgame/endgame_solver_body.h"
 
 #if !defined(__BMI2__) || !defined(__POPCNT__)
 #error "this file is built with -mpopcnt -mbmi -mbmi2"

@@ -4,14 +4,14 @@
 //
 // The suite runs a quick selection; scripts/endgame-sweep.sh sets VELMORA_ENDGAME_SWEEP=full for
 // thousands of positions and the solved positions up to 18 empties.
-#include "engine/endgame.h"
-#include "engine/endgame_eval.h"
-#include "engine/endgame_reference.h"
-#include "engine/endgame_solver.h"
+#include "endgame/endgame.h"
+#include "endgame/endgame_eval.h"
+#include "tests/support/endgame_reference.h"
+#include "endgame/endgame_solver.h"
 #include "engine/gameboard.h"
 
-#include "tests/engine/endgame_cases.h"
-#include "tests/engine/endgame_positions.h"
+#include "tests/endgame/endgame_cases.h"
+#include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/allocation_count.h"
+#include "tests/endgame/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>

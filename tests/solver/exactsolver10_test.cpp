@@ -1,9 +1,9 @@
 // The exact solver on the 10 x 10 boards against the plain alpha-beta: every move's score on
 // random positions of both boards under both rules, with passes and games that end early; threads
 // against one thread; a table far too small for its positions, shared with the 8 x 8 board.
-#include "engine/exactsolver.h"
-#include "engine/plainalphabeta.h"
-#include "tests/engine/exact10_positions.h"
+#include "solver/exactsolver.h"
+#include "tests/support/plainalphabeta.h"
+#include "tests/solver/exact10_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 // reference search in endgame_reference.cpp must agree with this one on every tree.
 //
 // Driving it: TGameBoard::FindBestMove calls FindBest, which asks the exact solver
-// (engine/exactsolver.h) first: where exactly one move is optimal the tree has nothing to choose
+// (solver/exactsolver.h) first: where exactly one move is optimal the tree has nothing to choose
 // and that move is the answer at once; only where several are optimal does the tree run and pick
 // one as its order decides. AbortSearch (any thread) calls RequestStop, which stops either part.
 // One search runs at a time.

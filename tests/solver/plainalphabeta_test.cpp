@@ -1,6 +1,6 @@
 #include "engine/gameboard.h"
-#include "engine/plainalphabeta.h"
-#include "tests/engine/exact10_positions.h"
+#include "tests/support/plainalphabeta.h"
+#include "tests/solver/exact10_positions.h"
 
 #include <gtest/gtest.h>
 

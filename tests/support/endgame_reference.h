@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 
 #include <cstdint>
 #include <cstdio>

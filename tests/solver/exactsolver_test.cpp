@@ -1,14 +1,14 @@
 // The exact solver against the solved positions of the shared folder (the problem play's rule)
 // and against a slow, plain solver written here (both rules), with threads, stops and a table
 // too small for its positions.
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
-#include "tests/engine/endgame_cases.h"
-#include "tests/engine/endgame_positions.h"
+#include "tests/endgame/endgame_cases.h"
+#include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/endgame_solver.h"
+#include "endgame/endgame_solver.h"
 
 #include <algorithm>
 #include <atomic>

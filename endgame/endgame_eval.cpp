@@ -1,6 +1,6 @@
-#include "engine/endgame_eval.h"
+#include "endgame/endgame_eval.h"
 
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 #include "engine/endgame_bits.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/boardstring.h"
-#include "engine/exactsolver.h"
+#include "solver/exactsolver.h"
 
 #include <cstdint>
 #include <vector>

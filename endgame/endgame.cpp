@@ -1,9 +1,9 @@
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 
 #include "engine/endgame_bits.h"
-#include "engine/endgame_eval.h"
-#include "engine/endgame_solver.h"
-#include "engine/exactsolver.h"
+#include "endgame/endgame_eval.h"
+#include "endgame/endgame_solver.h"
+#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The exact solver's search built with POPCNT, BMI and BMI2; taken only on a processor that runs
 // them fast (the same test as the endgame search's build, see endgame_solver.h).
-#include "engine/board10.h"
-#include "engine/exactsolver_board8.h"
-#include "engine/exactsolver_search.h"
+#include "solver/board10.h"
+#include "solver/exactsolver_board8.h"
+#include "solver/exactsolver_search.h"
 
 #if !defined(__BMI2__) || !defined(__POPCNT__)
 #error "this file is built with -mpopcnt -mbmi -mbmi2"

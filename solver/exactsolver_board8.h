@@ -4,7 +4,7 @@
 // type supplies). Internal linkage throughout, like endgame_bits.h whose flips it uses, so that
 // the BMI2 build of the search never shares a function body with the plain one.
 #include "engine/endgame_bits.h"
-#include "engine/exactsolver_core.h"
+#include "solver/exactsolver_core.h"
 
 #include <cstdint>
 

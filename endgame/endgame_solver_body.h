@@ -3,7 +3,7 @@
 // The plain alpha-beta itself, included by one translation unit per instruction set (see
 // endgame_solver.h). Everything has internal linkage, so the builds never share a function body.
 #include "engine/endgame_bits.h"
-#include "engine/endgame_solver.h"
+#include "endgame/endgame_solver.h"
 
 namespace endgame::solver {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/gameboard.h"
-#include "engine/plainalphabeta.h"
+#include "tests/support/plainalphabeta.h"
 
 #include <algorithm>
 #include <random>

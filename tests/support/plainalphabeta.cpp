@@ -1,4 +1,4 @@
-#include "engine/plainalphabeta.h"
+#include "tests/support/plainalphabeta.h"
 
 #include <algorithm>
 

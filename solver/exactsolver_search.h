@@ -20,7 +20,7 @@
 // EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
 // mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
 // empties the young-brothers-wait splits that share a node's moves with idle threads.
-#include "engine/exactsolver_core.h"
+#include "solver/exactsolver_core.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 // The exact solver's search for the plain instruction set.
-#include "engine/board10.h"
-#include "engine/exactsolver_board8.h"
-#include "engine/exactsolver_search.h"
+#include "solver/board10.h"
+#include "solver/exactsolver_board8.h"
+#include "solver/exactsolver_search.h"
 
 namespace exact::detail {
 

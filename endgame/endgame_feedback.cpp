@@ -1,6 +1,6 @@
-#include "engine/endgame_feedback.h"
+#include "endgame/endgame_feedback.h"
 
-#include "engine/endgame.h"
+#include "endgame/endgame.h"
 
 #include <QCoreApplication>
 #include <QCursor>
