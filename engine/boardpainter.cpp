@@ -212,6 +212,7 @@ void PaintBoard(QPainter& p, const TGameBoard& board, const TBoardLayout& layout
 QImage RenderBoard(const TGameBoard& board, QSize size, qreal devicePixelRatio,
                    const std::vector<TGameBoard::TSquareMark>& marks)
 {
+    if (size.isEmpty() || devicePixelRatio <= 0) return {};
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);

@@ -64,6 +64,6 @@ void PaintBoard(QPainter& painter, const TGameBoard& board, const TBoardLayout& 
                 const QRectF& target, const std::vector<TGameBoard::TSquareMark>& marks = {});
 
 // The board painted into an image of size logical pixels at a device pixel ratio (the image holds
-// size * ratio pixels and says its ratio).
+// size * ratio pixels and says its ratio); a null image for an empty size.
 QImage RenderBoard(const TGameBoard& board, QSize size, qreal devicePixelRatio,
                    const std::vector<TGameBoard::TSquareMark>& marks = {});

@@ -4,6 +4,7 @@
 #include "tests/export/game_fixtures.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,22 @@ TEST(BoardPainter, LayoutFillsTheTargetWithWholePixelSquares)
             EXPECT_NEAR(l.Grid().width(), l.Side() * l.Cell() + l.LineWidth(), 1e-9);
         }
     }
+}
+
+// A target with no room, as a widget has before it is laid out: the smallest squares, no fault.
+TEST(BoardPainter, EmptyTargetGetsTheSmallestSquares)
+{
+    TGameBoard b;
+    b.NewGame(1, 0);
+    for (const QRectF& target : {QRectF(), QRectF(5, 5, 30, 0), QRectF(0, 0, -20, -20)}) {
+        const TBoardLayout l(1, target, 2);
+        EXPECT_DOUBLE_EQ(l.Cell(), 4); // 8 device pixels
+        EXPECT_EQ(l.SquareAt(l.Square(13).center()), 13);
+    }
+    EXPECT_TRUE(RenderBoard(b, QSize(0, 100), 1).isNull());
+    QImage small(10, 10, QImage::Format_ARGB32);
+    QPainter p(&small);
+    PaintBoard(p, b, TBoardLayout(1, QRectF(0, 0, 10, 10), 1), QRectF(0, 0, 10, 10));
 }
 
 // Mouse positions: the centre of every square finds it, the margins and removed corners none.
