@@ -439,7 +439,8 @@ bool TGameLibrary::LoadGames(const std::string& path)
         block.resize(static_cast<size_t>(records) * RecordBytes);
         if (!file->ReadExactly(block.data(), block.size())) return false;
         // Even a load that fails later has changed the order of the games.
-        if (AppendSelected(Games, block.data(), records, year, filter, BadRecords)) GamesChanged();
+        if (AppendSelected(Games, block.data(), records, year, filter, BadRecords))
+            GamesChanged();
         remaining -= records;
     }
     GamesChanged();
@@ -599,9 +600,9 @@ void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& ro
                 stats[Games[i].Moves[length]].Add(Games[i]);
         }
     }
-    // The totals row stands for the last move, under that move's label and its player's disc;
-    // at the end of a game the turn goes on by turns, as the boards show it.
-    AddStatsRows(SquareLabel(moves[length - 1]), stats, mover, side != 0 ? side : 3 - mover, rows);
+    // The totals row stands for the last move: its label, its player's disc and results. Where
+    // the game is over (side 0) no move row follows.
+    AddStatsRows(SquareLabel(moves[length - 1]), stats, mover, side, rows);
 }
 
 TListRow TGameLibrary::GameRow(const LibraryGame& game, int firstMove, int orientation) const
