@@ -329,8 +329,8 @@ TEST(BoardPainter, LabelsStandInTheirMarginSquares)
     }
 }
 
-// Not a check: with VELMORA_BOARD_SAMPLES naming a folder, writes the boards at a few sizes there
-// to be looked at.
+// With VELMORA_BOARD_SAMPLES naming a folder, writes the boards at a few sizes there to be looked
+// at; skipped otherwise.
 TEST(BoardPainter, WritesSamplesToLookAt)
 {
     const char* folder = std::getenv("VELMORA_BOARD_SAMPLES");
@@ -346,8 +346,11 @@ TEST(BoardPainter, WritesSamplesToLookAt)
             for (qreal dpr : {1.0, 2.0}) {
                 if (dpr == 2 && size == 900) continue;
                 const QImage image = RenderBoard(b, QSize(size, size * 3 / 4 + 100), dpr, marks);
-                image.save(
-                    QString("%1/board%2-%3-dpr%4.png").arg(folder).arg(variant).arg(size).arg(dpr));
+                EXPECT_TRUE(image.save(QString("%1/board%2-%3-dpr%4.png")
+                                           .arg(folder)
+                                           .arg(variant)
+                                           .arg(size)
+                                           .arg(dpr)));
             }
     }
 }
