@@ -39,7 +39,7 @@ bool TFormBoard::AnalysisOn() const
 
 bool TFormBoard::AnalysisVisible() const
 {
-    return AnalysisOn() && !EditMode && !ProblemMode && !AutoPlaying;
+    return AnalysisOn() && Session->Mode() == TSessionMode::Normal;
 }
 
 analysis::TGameAnalysis& TFormBoard::UseAnalysis()
@@ -163,16 +163,9 @@ void TFormBoard::AnalysisGameReplaced()
     if (Analysis) Analysis->Forget();
 }
 
-void TFormBoard::AnalysisModeChanged()
-{
-    UpdateActions();
-    if (ProblemMode && FormReview) FormReview->close();
-    Redraw();
-}
-
 void TFormBoard::MnuReviewClick()
 {
-    if (ProblemMode) return;
+    if (Session->InProblemMode()) return;
     if (!FormReview) FormReview = new TFormReview(this);
     // Placed at every opening, since the main window's width changes with the board.
     if (!FormReview->isVisible()) PlaceReview();
@@ -202,7 +195,7 @@ void TFormBoard::KeepReviewBeside()
 
 void TFormBoard::ShowPositionOfRecord(int n)
 {
-    if (EditMode || AutoPlaying || n < 0 || n > Engine->GetMoveCount()) return;
-    GoToPosition(n);
-    SelectLine(FirstLineAt(n));
+    if (!Session->ShowPositionOfRecord(n)) return;
+    Redraw();
+    SyncMoveList();
 }

@@ -2,7 +2,7 @@
 
 #include "analysis/gameanalysis.h"
 #include "app/formboard.h"
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 

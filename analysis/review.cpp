@@ -1,6 +1,6 @@
 #include "analysis/review.h"
 
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "engine/gameboard.h"
 
 namespace analysis {

@@ -18,6 +18,7 @@
 #include "settings/formopt.h"
 #include "settings/settings.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
@@ -157,7 +158,9 @@ void TFormBoard::ShowGameHeader(const QString& date, const QString& place, const
     ShowFromStart(CBPlayer1, white);
 }
 
-TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
+TFormBoard::TFormBoard(QWidget* parent, TGameSession* session)
+    : QMainWindow(parent), OwnSession(session ? nullptr : std::make_unique<TGameSession>()),
+      Session(session ? session : OwnSession.get()), Engine(&Session->Engine())
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
@@ -173,8 +176,6 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     // Construction: the window's own state and the paths of its files.
     PlayerBoxes = {CBPlayer0, CBPlayer1};
     ScoreLabels = {LabelScore0, LabelScore1};
-    EditMode = ProblemMode = AutoPlaying = false;
-    CurrentFile.clear();
     const ProgramFolders folders = AppSystem().Folders();
     PlayerFile = folders.UserFile(PlayerFileName);
     PlaceFile = folders.UserFile(PlaceFileName);
@@ -185,7 +186,10 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TFormBoard::~TFormBoard() = default;
+TFormBoard::~TFormBoard()
+{
+    Session->RemoveListener(this);
+}
 
 void TFormBoard::CreateActions()
 {
@@ -487,6 +491,13 @@ void TFormBoard::CreatePanels()
     LabelScore1 = label(PanelGame, "LabelScore1", QString(), 44, top, 50);
     CBPlayer1 = combo(PanelGame, "CBPlayer1");
     placeBelowLabel(CBPlayer1);
+    // The session keeps the texts as typed; those the program shows are its own already.
+    const auto typed = [this] {
+        if (!ShowingHeader) TakeHeaderFromFields();
+    };
+    connect(EditDate, &QLineEdit::textChanged, this, typed);
+    for (QComboBox* box : {CBPlace, CBPlayer0, CBPlayer1})
+        connect(box, &QComboBox::editTextChanged, this, typed);
 
     ShapeTurn = new QLabel(PanelGame);
     ShapeTurn->setObjectName("ShapeTurn");
@@ -588,7 +599,7 @@ void TFormBoard::FormCreate()
     SetPlaceList(LoadNameList(PlaceFile));
     SetPlayerList(LoadNameList(PlayerFile));
 
-    Engine = std::make_unique<TGameBoard>();
+    Session->AddListener(this);
     ReadSettings(ini);
 
     Engine->SetImages(&ImageBoard, &ImageDisc);
@@ -600,9 +611,13 @@ void TFormBoard::FormCreate()
 
     const CalendarDate today = AppSystem().Today();
     EditDate->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
+    TakeHeaderFromFields();
 }
 
-void TFormBoard::ReadSettings() { ReadSettings(profile::Document::Load(IniFile)); }
+void TFormBoard::ReadSettings()
+{
+    ReadSettings(profile::Document::Load(IniFile));
+}
 
 void TFormBoard::ReadSettings(const profile::Document& ini)
 {
@@ -636,7 +651,7 @@ void TFormBoard::Redraw()
 {
     RefreshAnalysis();
     DrawBoardImage();
-    if (!EditMode) {
+    if (!Session->InEditMode()) {
         for (int c = 0; c < 2; ++c)
             ScoreLabels[c]->setText(QString::number(Engine->DiscCount(c + 1)));
         const QLabel* beside = Engine->SideToMove() == 1 ? Label1 : Label2;
@@ -676,8 +691,12 @@ void TFormBoard::PanelGameResize()
 
 void TFormBoard::RebuildView()
 {
-    ProblemMode = false;
-    // The answer plays on the game about to be replaced: it ends before anything changes.
+    Session->RecordReplaced();
+}
+
+void TFormBoard::GameReplaced()
+{
+    // The answer played on the game that was replaced: it ends before anything is shown.
     StopAnswerAndWait();
     LabelSolitaire->hide();
     ApplyLayout();
@@ -688,91 +707,83 @@ void TFormBoard::RebuildView()
     UpdateActions();
     ImageGameBoard->repaint();
 
-    ClearMoveLines();
-    CurrentFile.clear();
-    for (const TMoveLine& line : BuildMoveLines(*Engine)) {
-        if (line.LineKind == TMoveLine::Move)
-            AddMoveLine(line.Square, line.Colour, line.Position);
-        else if (line.LineKind == TMoveLine::Pass)
-            AddPassLine(line.Position);
-    }
-    SelectLine(LineCount() - 1);
+    SyncMoveList();
     AnalysisGameReplaced();
+}
+
+void TFormBoard::ModeChanged()
+{
+    const bool editing = Session->InEditMode();
+    const bool panelsChange = editing == PanelEdit->isHidden();
+    if (panelsChange && editing)
+        if (QAbstractButton* turn = RGTurnItems->button(Engine->SideToMove() - 1))
+            turn->setChecked(true);
+    UpdateActions();
+    if (panelsChange) {
+        PanelGame->setVisible(!editing);
+        PanelGame->setEnabled(!editing);
+        PanelEdit->setVisible(editing);
+        PanelEdit->setEnabled(editing);
+    }
+    // Problem play keeps its answers to itself.
+    if (Session->InProblemMode() && FormReview) FormReview->close();
+}
+
+void TFormBoard::HeaderChanged()
+{
+    const TGameHeader& h = Session->Header();
+    ShowingHeader = true;
+    ShowGameHeader(FromSjis(h.Date), FromSjis(h.Place), FromSjis(h.Black), FromSjis(h.White));
+    ShowingHeader = false;
 }
 
 void TFormBoard::StartNewGame(int variant, int setup)
 {
-    Engine->NewGame(variant, setup);
-    RebuildView();
+    Session->NewGame(variant, setup);
     Redraw();
 }
 
 void TFormBoard::GoToPosition(int n)
 {
-    Engine->GoToMove(n);
+    Session->GoToPosition(n);
     Redraw();
 }
 
 int TFormBoard::LineCount() const
 {
-    return ListMoves->count();
+    return Session->LineCount();
 }
 
-void TFormBoard::ClearMoveLines()
+void TFormBoard::SyncMoveList()
 {
-    ListMoves->clear();
-    AddLine(StartLineText(), 0);
-}
-
-void TFormBoard::AddLine(const std::string& text, int position)
-{
-    const int line = LineCount();
-    if (line >= MaxMoveLines) return; // the list keeps no more lines than it has positions for
-    auto* item = new QListWidgetItem(Qs(text));
-    item->setSizeHint(MoveLineSize);
-    ListMoves->addItem(item);
-    LinePositions[line] = position;
-}
-
-void TFormBoard::AddMoveLine(int square, int colour, int position)
-{
-    AddLine(MoveLineText(LineCount(), SquareLabel(*Engine, square, colour)), position);
-}
-
-void TFormBoard::AddPassLine(int position)
-{
-    AddLine(PassLineText(LineCount()), position);
-}
-
-void TFormBoard::SelectLine(int line)
-{
-    if (line < 0 || line >= LineCount()) return;
+    // Lines the program selects do not count as the user's choice.
     SelectingLine = true;
-    ListMoves->setCurrentRow(line);
+    if (ListGeneration != Session->LinesGeneration()) {
+        ListMoves->clear();
+        ListGeneration = Session->LinesGeneration();
+    }
+    const int lines = Session->LineCount();
+    while (ListMoves->count() > lines) delete ListMoves->takeItem(ListMoves->count() - 1);
+    for (int i = 0; i < lines; ++i) {
+        const QString text = Qs(Session->LineText(i));
+        if (i < ListMoves->count()) {
+            if (ListMoves->item(i)->text() != text) ListMoves->item(i)->setText(text);
+            continue;
+        }
+        auto* item = new QListWidgetItem(text);
+        item->setSizeHint(MoveLineSize);
+        ListMoves->addItem(item);
+    }
+    if (const int line = Session->SelectedLine(); line >= 0 && line < lines)
+        ListMoves->setCurrentRow(line);
     SelectingLine = false;
-}
-
-void TFormBoard::RemoveLinesFrom(int position)
-{
-    while (LineCount() > 1 && LinePositions[LineCount() - 1] >= position)
-        delete ListMoves->takeItem(LineCount() - 1);
-}
-
-int TFormBoard::FirstLineAt(int position) const
-{
-    for (int i = 0; i < LineCount(); ++i)
-        if (LinePositions[i] == position) return i;
-    return -1;
-}
-
-bool TFormBoard::IsMoveLine(int line) const
-{
-    return line >= 1 && line < LineCount() && LinePositions[line - 1] < LinePositions[line];
 }
 
 void TFormBoard::UpdateActions()
 {
-    const bool normal = !EditMode && !AutoPlaying;
+    const bool editing = Session->InEditMode(), problem = Session->InProblemMode(),
+               answering = Session->IsAnswering();
+    const bool normal = !editing && !answering;
     for (QWidget* w : std::initializer_list<QWidget*>{
              TBNewGameCross, TBNewGameParalell, TBNewGameOriginal, TBChangeBoard, ToolButton3,
              ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton10, ToolButton11,
@@ -788,141 +799,83 @@ void TFormBoard::UpdateActions()
     Mnu_CopyBoard->setEnabled(normal);
     MnuLookUpPosition->setEnabled(normal);
     // Problem play keeps its answers to itself.
-    MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
-    MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);
+    MnuAnalysis->setEnabled(!problem && !answering);
+    MnuReview->setEnabled(!problem && !answering && !editing);
     MnuApplet->setEnabled(appletOk);
     Mnu_CopyApplet->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.
-    ImageGameBoard->setEnabled(!AutoPlaying);
-    ListMoves->setEnabled(!AutoPlaying);
+    ImageGameBoard->setEnabled(!answering);
+    ListMoves->setEnabled(!answering);
     if (FormSol) FormSol->UpdateButtons();
-}
-
-bool TFormBoard::UsersTurn() const
-{
-    return !ProblemMode || FreePlay || Engine->SideToMove() == UserColor;
 }
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
 {
     const int s = Engine->SquareAt(px, py);
-    if (s < 0) return;
-    const int w = Engine->GetWidth();
-    const int x = s % w, y = s / w;
-    const int c = Engine->SideToMove();
-    if (!UsersTurn()) return;
-    if (EditMode) {
-        Engine->SetEditCell(x, y, RGColorItems->checkedId());
+    if (s < 0 || !Session->UsersTurn()) return;
+    if (Session->InEditMode()) {
+        Session->PaintEditCell(s, RGColorItems->checkedId());
         Redraw();
         return;
     }
-    if (Engine->PlayMove(x, y, c) == 0) return;
+    if (!Session->PlayUserMove(s)) return;
     Redraw();
-    RemoveLinesFrom(Engine->GetCurrent());
-    AddMoveLine(s, c, Engine->GetCurrent());
-    if (Engine->SideToMove() == c && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
-    if (ProblemMode && !FreePlay) AnswerUserMove();
-    SelectLine(LineCount() - 1);
-    if (ProblemMode && !FreePlay && Engine->IsGameOver()) JudgeProblemEnd();
+    SyncMoveList();
+    const bool replies = Session->InProblemMode() && !Session->IsFreePlay();
+    if (replies) AnswerUserMove();
+    Session->SelectLastLine();
+    SyncMoveList();
+    if (replies && Engine->IsGameOver()) JudgeProblemEnd();
 }
 
 void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
 {
-    if (!EditMode || !(buttons & Qt::LeftButton)) return;
+    if (!Session->InEditMode() || !(buttons & Qt::LeftButton)) return;
     const int s = Engine->SquareAt(px, py);
     if (s < 0) return;
-    Engine->SetEditCell(s % Engine->GetWidth(), s / Engine->GetWidth(), RGColorItems->checkedId());
+    Session->PaintEditCell(s, RGColorItems->checkedId());
     Redraw();
 }
 
 void TFormBoard::ListMovesClick()
 {
-    const int line = SelectedLine();
+    const int line = ListMoves->currentRow();
     if (LineCount() == 0 || line < 0) return;
-    const int p = LinePositions[line];
-    if (p != Engine->GetCurrent()) GoToPosition(p);
+    if (Session->GoToLine(line)) Redraw();
 }
 
 void TFormBoard::StepBack()
 {
-    const int i = SelectedLine(), p = Engine->GetCurrent();
-    if (!StepsBetweenUsersTurns()) {
-        Engine->GoBack();
-        Redraw();
-        if (i == 1)
-            SelectLine(0);
-        else if (i > 1) {
-            // A pass line is stepped over: back from the move after a pass selects the move before.
-            if (LinePositions[i - 2] == p - 1)
-                SelectLine(i - 2);
-            else if (LinePositions[i - 1] == p - 1)
-                SelectLine(i - 1);
-        }
-        return;
-    }
-    int n = p - 1;
-    while (n > 0 && Engine->SideToMoveAt(n) != UserColor) --n;
-    ShowUsersTurn(std::max(n, 0));
+    Session->StepBack();
+    Redraw();
+    SyncMoveList();
 }
 
 void TFormBoard::StepForward()
 {
-    const int i = SelectedLine(), p = Engine->GetCurrent(), lines = LineCount();
-    if (StepsBetweenUsersTurns()) {
-        int n = p + 1;
-        while (n < Engine->GetMoveCount() && Engine->SideToMoveAt(n) != UserColor) ++n;
-        ShowUsersTurn(std::min(n, Engine->GetMoveCount()));
-        return;
-    }
-    Engine->GoForward();
+    Session->StepForward();
     Redraw();
-    if (i == lines - 2) {
-        SelectLine(i + 1);
-    } else if (lines > i + 2) {
-        if (LinePositions[i + 1] == p + 1)
-            SelectLine(i + 1);
-        else if (LinePositions[i + 2] == p + 1)
-            SelectLine(i + 2);
-    }
-}
-
-bool TFormBoard::StepsBetweenUsersTurns() const
-{
-    return ProblemMode && !FreePlay;
-}
-
-void TFormBoard::ShowUsersTurn(int n)
-{
-    Engine->GoToMove(n);
-    Redraw();
-    // The steps skip the program's replies; the line selected is still the one of the position
-    // shown (its move line, before any pass line), as in an ordinary game.
-    SelectLine(FirstLineAt(Engine->GetCurrent()));
+    SyncMoveList();
 }
 
 void TFormBoard::ActGoStartExecute()
 {
-    Engine->GoStart();
+    Session->GoStart();
     Redraw();
-    SelectLine(0);
+    SyncMoveList();
 }
 
 void TFormBoard::ActGoLastExecute()
 {
-    Engine->GoLast();
+    Session->GoLast();
     Redraw();
-    SelectLine(LineCount() - 1);
+    SyncMoveList();
 }
 
 void TFormBoard::ReflectGame(int kind)
 {
-    Engine->Transform(kind);
-    for (int i = 1; i < LineCount(); ++i) {
-        if (!IsMoveLine(i)) continue;
-        const int n = LinePositions[i] - 1;
-        ListMoves->item(i)->setText(
-            Qs(MoveLineText(i, SquareLabel(*Engine, Engine->MoveAt(n), Engine->SideToMoveAt(n)))));
-    }
+    Session->Transform(kind);
+    SyncMoveList();
     Redraw();
 }
 
@@ -939,11 +892,6 @@ void TFormBoard::Mnu_SetTopClick()
     setWindowFlag(Qt::WindowStaysOnTopHint, Mnu_SetTop->isChecked());
     setGeometry(frame);
     show();
-}
-
-int TFormBoard::SelectedLine() const
-{
-    return ListMoves->currentRow();
 }
 
 void TFormBoard::closeEvent(QCloseEvent* event)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/movelines.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "problems/answerworker.h"
+#include "session/gamesession.h"
 #include "settings/appletsettings.h"
 #include "settings/settings.h"
 
@@ -43,10 +43,11 @@ struct TBoardPosition;
 // with RebuildView, which lays the window out for the board and rebuilds the move list; the move
 // list's lines each stand for a position (LinePositions), so clicking a line or stepping keeps the
 // board and the selected line together.
-class TFormBoard : public QMainWindow {
+class TFormBoard : public QMainWindow, private TSessionListener {
     Q_OBJECT
 public:
-    explicit TFormBoard(QWidget* parent = nullptr);
+    // Without a session the window keeps one of its own.
+    explicit TFormBoard(QWidget* parent = nullptr, TGameSession* session = nullptr);
     ~TFormBoard() override;
 
     // Showing the game.
@@ -133,7 +134,7 @@ public:
     void ToggleAnswer();
     void BeginAnswer();
     void EndAnswer();
-    bool IsAnswering() const { return AutoPlaying; }
+    bool IsAnswering() const { return Session->IsAnswering(); }
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
     void StopAnswerAndWait();
 
@@ -171,7 +172,6 @@ private:
     void DrawBoardImage();
     // The game was replaced, or problem play began or ended.
     void AnalysisGameReplaced();
-    void AnalysisModeChanged();
     // Puts the review window beside the main window; an open one only when the main window,
     // grown with its board, now covers it.
     void PlaceReview();
@@ -207,14 +207,15 @@ public:
     void BtnEditCancelClick();
 
     TGameBoard& GetEngine() { return *Engine; }
+    TGameSession& GetSession() { return *Session; }
     const std::string& GetIniFile() const { return IniFile; }
-    const std::string& GetCurrentFile() const { return CurrentFile; }
+    const std::string& GetCurrentFile() const { return Session->CurrentFile(); }
     const TAppletData& GetAppletData() const { return AppletData; }
     bool GetAutoSave() const { return AutoSave; }
-    bool InEditMode() const { return EditMode; }
-    bool InProblemMode() const { return ProblemMode; }
+    bool InEditMode() const { return Session->InEditMode(); }
+    bool InProblemMode() const { return Session->InProblemMode(); }
     int LineCount() const;
-    int LinePosition(int line) const { return LinePositions[line]; }
+    int LinePosition(int line) const { return Session->LinePosition(line); }
 
     // Components, under the names the rest of the program uses.
     QMenuBar* MainMenu1 = nullptr;
@@ -324,48 +325,37 @@ private:
     void ApplyLayout();
     void PanelGameResize();
 
-    // Move list.
-    void ClearMoveLines();
-    void AddLine(const std::string& text, int position);
-    void AddMoveLine(int square, int colour, int position);
-    void AddPassLine(int position);
-    void SelectLine(int line);
-    int SelectedLine() const;
-    void RemoveLinesFrom(int position);
-    int FirstLineAt(int position) const;
-    bool IsMoveLine(int line) const;
+    // The session's listener.
+    void GameReplaced() override;
+    void ModeChanged() override;
+    void HeaderChanged() override;
+
+    // Move list: brings the list widget to the session's lines and selection.
+    void SyncMoveList();
+    // The header fields as the session's texts.
+    void TakeHeaderFromFields();
 
     // Problem mode: the program's replies to a move of the user, and the judgement at the end.
     void AnswerUserMove();
     // Ends the replies under way at once: the search returns without a move, no further one starts.
     void StopReplies();
     void JudgeProblemEnd();
-    bool UsersTurn() const;
-    // In problem mode a step goes from one of the user's turns to the next.
-    bool StepsBetweenUsersTurns() const;
-    void ShowUsersTurn(int n);
 
     bool SelectingLine = false;
+    bool ShowingHeader = false;
+    // The caption of the answer button says "stop" and the task line "thinking".
+    bool AnswerShown = false;
+    int ListGeneration = -1;
     // The program is searching its replies on this thread; a close request meanwhile stops them.
     bool Replying = false;
     bool ReplyStopped = false;
-    bool EditMode = false;
-    bool ProblemMode = false;
-    bool AutoPlaying = false;
     bool AutoSave = true;
-    // A problem the search cannot decide (too many empty squares): the program neither replies
-    // nor answers, and the user plays both sides.
-    bool FreePlay = false;
-    int UserColor = 1;
-    int GoalColor = 1;
-    int GoalKind = -1;
-    QString SolitaireText;
-    std::unique_ptr<TGameBoard> Engine;
+    std::unique_ptr<TGameSession> OwnSession;
+    TGameSession* Session = nullptr;
+    TGameBoard* Engine = nullptr; // the session's
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
-    std::array<int, MaxMoveLines> LinePositions{};
     QSize MoveLineSize;
-    std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;

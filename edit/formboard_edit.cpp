@@ -17,40 +17,23 @@ void TFormBoard::Mnu_EditBoardClick()
 
 void TFormBoard::EnterEditMode()
 {
-    Engine->BeginEdit();
-    EditMode = true;
-    if (QAbstractButton* turn = RGTurnItems->button(Engine->SideToMove() - 1))
-        turn->setChecked(true);
-    UpdateActions();
-    PanelGame->hide();
-    PanelGame->setEnabled(false);
-    PanelEdit->show();
-    PanelEdit->setEnabled(true);
+    Session->BeginEdit();
 }
 
 void TFormBoard::LeaveEditMode()
 {
-    EditMode = false;
-    Engine->EndEdit();
-    UpdateActions();
-    PanelGame->show();
-    PanelGame->setEnabled(true);
-    PanelEdit->hide();
-    PanelEdit->setEnabled(false);
+    Session->CancelEdit();
 }
 
 void TFormBoard::BtnEditOKClick()
 {
-    LeaveEditMode();
-    Engine->CommitEdit(RGTurnItems->checkedId() + 1);
-    CurrentFile.clear();
-    RebuildView();
+    Session->ApplyEdit(RGTurnItems->checkedId() + 1);
     Redraw();
 }
 
 void TFormBoard::BtnEditCancelClick()
 {
-    LeaveEditMode();
-    if (ProblemMode) LabelSolitaire->show();
+    Session->CancelEdit();
+    if (Session->InProblemMode()) LabelSolitaire->show();
     Redraw();
 }

@@ -50,7 +50,8 @@ std::string BoxText(const QComboBox* box)
 
 void Warn(QWidget* owner, const QString& text)
 {
-    AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok, owner);
+    AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok,
+                            owner);
 }
 
 bool FileExists(const std::string& path)
@@ -61,8 +62,14 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> TFormBoard::GetPlayerList() const { return Items(CBPlayer0); }
-std::vector<std::string> TFormBoard::GetPlaceList() const { return Items(CBPlace); }
+std::vector<std::string> TFormBoard::GetPlayerList() const
+{
+    return Items(CBPlayer0);
+}
+std::vector<std::string> TFormBoard::GetPlaceList() const
+{
+    return Items(CBPlace);
+}
 
 void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
 {
@@ -70,15 +77,25 @@ void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
     SetItems(CBPlayer1, names);
 }
 
-void TFormBoard::SetPlaceList(const std::vector<std::string>& names) { SetItems(CBPlace, names); }
+void TFormBoard::SetPlaceList(const std::vector<std::string>& names)
+{
+    SetItems(CBPlace, names);
+}
+
+void TFormBoard::TakeHeaderFromFields()
+{
+    Session->SetHeaderFromUser(
+        {ToSjis(EditDate->text()), BoxText(CBPlace), BoxText(CBPlayer0), BoxText(CBPlayer1)});
+}
 
 bool TFormBoard::SaveGame(const std::string& path)
 {
-    GameHeaderTexts texts{ToSjis(EditDate->text()), BoxText(CBPlace), BoxText(CBPlayer0),
-                          BoxText(CBPlayer1)};
+    TakeHeaderFromFields();
+    const TGameHeader& h = Session->Header();
+    GameHeaderTexts texts{h.Date, h.Place, h.Black, h.White};
     if (!WriteGameFile(path, *Engine, texts)) return false;
     SaveDir = FolderOfPath(path);
-    CurrentFile = path;
+    Session->SetCurrentFile(path);
     if (AutoSave) {
         std::vector<std::string> places = GetPlaceList(), players = GetPlayerList();
         MoveSavedNamesToTop(places, players, texts);
@@ -94,14 +111,12 @@ bool TFormBoard::LoadGame(const std::string& path)
 {
     GameRecordFile record;
     if (!ReadGameFile(path, record)) return false;
-    if (EditMode) LeaveEditMode();
-    ApplyGameRecord(record, *Engine);
-    ShowGameHeader(FromSjis(record.Texts.DateText), FromSjis(record.Texts.PlaceText),
-                   FromSjis(record.Texts.BlackName), FromSjis(record.Texts.WhiteName));
-    RebuildView();
+    Session->ReplaceGame([&](TGameBoard& board) { ApplyGameRecord(record, board); });
+    Session->SetHeader({record.Texts.DateText, record.Texts.PlaceText, record.Texts.BlackName,
+                        record.Texts.WhiteName});
     Redraw();
     LoadDir = FolderOfPath(path);
-    CurrentFile = path;
+    Session->SetCurrentFile(path);
     return true;
 }
 
@@ -156,11 +171,12 @@ void TFormBoard::ActSaveAsExecute()
 
 void TFormBoard::ActSaveExecute()
 {
-    if (CurrentFile.empty()) {
+    if (Session->CurrentFile().empty()) {
         ActSaveAsExecute();
         return;
     }
-    if (!SaveGame(CurrentFile)) Warn(this, QStringLiteral("ファイルにアクセスできません"));
+    if (!SaveGame(Session->CurrentFile()))
+        Warn(this, QStringLiteral("ファイルにアクセスできません"));
 }
 
 void TFormBoard::SaveAtClose()

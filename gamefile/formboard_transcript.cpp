@@ -12,38 +12,33 @@
 void TFormBoard::Mnu_CopyClick()
 {
     // The items are disabled in edit mode, where the engine's record is not the game on show.
-    if (EditMode) return;
+    if (Session->InEditMode()) return;
     SetClipboardText(TranscriptText(*Engine));
 }
 
 void TFormBoard::Mnu_PasteClick()
 {
-    if (EditMode) return;
+    if (Session->InEditMode()) return;
     const std::string text = ClipboardText().value_or("");
     // A board line is a position to set up on its board, as the board editor's OK does; no
     // transcript can look like one, since X and O name no column.
-    TBoardText board;
-    if (ParseBoardText(text, board)) {
-        Engine->LoadBoard(board.Variant, board.Cells, board.SideToMove);
-        CurrentFile.clear();
-        RebuildView();
+    if (Session->PasteBoardLine(text)) {
         Redraw();
         return;
     }
     // A clipboard without text reads as an empty text: nothing is played, and the game is still
     // shown at its last position with no file of its own, as after any paste.
-    const PastedTranscript pasted = PasteTranscript(*Engine, text);
+    PastedTranscript pasted;
+    Session->ReplaceGame([&](TGameBoard& board) { pasted = PasteTranscript(board, text); });
     if (pasted.HeaderFound) {
         ShowFromStart(CBPlayer0, FromSjis(pasted.BlackName));
         ShowFromStart(CBPlayer1, FromSjis(pasted.WhiteName));
     }
-    RebuildView();
     Redraw();
-    CurrentFile.clear();
 }
 
 void TFormBoard::Mnu_CopyBoardClick()
 {
-    if (EditMode) return;
+    if (Session->InEditMode()) return;
     SetClipboardText(FormatBoardText(BoardTextAt(*Engine, Engine->GetCurrent())));
 }

@@ -11,13 +11,10 @@ void TFormBoard::ShowLibraryGame(const LibraryGame& game,
                                  const std::vector<TournamentEntry>& tournaments,
                                  const std::vector<PlayerEntry>& players, int orientation)
 {
-    if (EditMode) LeaveEditMode();
-    ReplayLibraryGame(game, *Engine, orientation);
+    // A replaced game has no file: this one was never saved.
+    Session->ReplaceGame([&](TGameBoard& board) { ReplayLibraryGame(game, board, orientation); });
     const TLibraryGameTexts texts = LibraryGameTexts(game, tournaments, players);
-    ShowGameHeader(FromSjis(texts.Date), FromSjis(texts.Place), FromSjis(texts.BlackPlayer),
-                   FromSjis(texts.WhitePlayer));
-    // Rebuilding forgets the current file: the game was never saved.
-    RebuildView();
+    Session->SetHeader({texts.Date, texts.Place, texts.BlackPlayer, texts.WhitePlayer});
     Redraw();
     show();
     raise();

@@ -37,79 +37,57 @@ const QString BeyondSearchText =
     QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
                    "黒番・白番とも自由に打てます。");
 
-QString TaskText(int goalColour, int goalKind)
-{
-    const bool black = goalColour == 1;
-    const QString side = black ? QStringLiteral("黒先") : QStringLiteral("白先");
-    if (goalKind <= 0) return side + QStringLiteral("引き分け");
-    return side + (black ? QStringLiteral("黒勝ち") : QStringLiteral("白勝ち"));
-}
-
 void SetAnswerCaption(const QString& caption)
 {
     if (FormSol) FormSol->BtnAnswer->setText(caption);
 }
 
-// Plays a stored game's moves for the side to move, skipping those the rules refuse, until the
-// end mark, the end of the game or `wanted` moves.
-void ReplayStoredMoves(TGameBoard& engine, const TProblemRecord& record, int wanted)
+// A stored game's squares up to its end mark.
+std::vector<int> StoredSquares(const TProblemRecord& record)
 {
-    const int w = engine.GetWidth();
-    int played = 0;
-    for (int i = 0; i < TProblemRecord::DataBytes && played < wanted && !engine.IsGameOver(); ++i) {
+    std::vector<int> squares;
+    for (int i = 0; i < TProblemRecord::DataBytes; ++i) {
         const int m = record.Data()[i];
         if ((m & TProblemRecord::EndFlag) != 0) break;
-        if (engine.PlayMove(m % w, m / w, engine.SideToMove()) != 0) ++played;
+        squares.push_back(m);
     }
+    return squares;
+}
+
+TGameHeader ProblemHeader(const TProblemRecord& record, const TNameTable& playerNames,
+                          const TNameTable& tournamentNames)
+{
+    return {std::to_string(record.Year()), tournamentNames.Name(record.Tournament()),
+            playerNames.Name(record.BlackPlayer()), playerNames.Name(record.WhitePlayer())};
 }
 
 } // namespace
-
-void TFormBoard::ShowProblemHeader(const TProblemRecord& record, const TNameTable& playerNames,
-                                   const TNameTable& tournamentNames)
-{
-    ShowGameHeader(QString::number(record.Year()),
-                   FromSjis(tournamentNames.Name(record.Tournament())),
-                   FromSjis(playerNames.Name(record.BlackPlayer())),
-                   FromSjis(playerNames.Name(record.WhitePlayer())));
-}
 
 void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,
                               int empties, const TNameTable& playerNames,
                               const TNameTable& tournamentNames)
 {
-    if (EditMode) LeaveEditMode();
-    GoalColor = record.GoalColour();
-    GoalKind = record.GoalKind();
-    ShowProblemHeader(record, playerNames, tournamentNames);
-
+    TProblemSetUp problem;
+    problem.Variant = header.BoardType;
+    problem.GoalColour = record.GoalColour();
+    problem.GoalKind = record.GoalKind();
+    problem.Header = ProblemHeader(record, playerNames, tournamentNames);
     if (record.StoresPosition()) {
-        std::array<int32_t, TGameBoard::MaxCells> cells{};
-        std::copy(record.Data(), record.Data() + TProblemRecord::DataBytes, cells.begin());
-        Engine->LoadBoard(header.BoardType, cells.data(), GoalColor);
+        problem.GivenPosition = true;
+        problem.Cells.assign(record.Data(), record.Data() + TProblemRecord::DataBytes);
+        problem.SideToMove = problem.GoalColour;
     } else {
-        Engine->NewGame(header.BoardType, record.StartSetup());
-        ReplayStoredMoves(*Engine, record, Engine->GetStartEmpties() - empties);
+        problem.Setup = record.StartSetup();
+        problem.Moves = StoredSquares(record);
+        problem.Empties = empties;
     }
-    // The position reached becomes position 0 of a record of its own.
-    const int side = Engine->SideToMove();
-    EnterEditMode();
-    LeaveEditMode();
-    Engine->CommitEdit(side);
-
-    CurrentFile.clear();
-    RebuildView();
-    Redraw();
-    UserColor = GoalColor;
-    ProblemMode = true;
-    FreePlay = !Engine->SearchDecides();
-    SolitaireText = TaskText(GoalColor, GoalKind);
-    LabelSolitaire->setText(SolitaireText);
+    Session->SetUpProblem(problem);
+    LabelSolitaire->setText(QString::fromStdString(Session->TaskText()));
     PlaceTaskLine();
     LabelSolitaire->show();
     LabelSolitaire->raise();
-    AnalysisModeChanged();
-    if (FreePlay)
+    Redraw();
+    if (Session->IsFreePlay())
         AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
                                 MsgButtons::Ok, this);
 }
@@ -124,13 +102,12 @@ void TFormBoard::PlaceTaskLine()
 void TFormBoard::ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
                                  const TNameTable& playerNames, const TNameTable& tournamentNames)
 {
-    if (EditMode) LeaveEditMode();
-    if (record.StoresPosition()) return;
-    ShowProblemHeader(record, playerNames, tournamentNames);
-    Engine->NewGame(header.BoardType, record.StartSetup());
-    ReplayStoredMoves(*Engine, record, TProblemRecord::DataBytes);
-    CurrentFile.clear();
-    RebuildView();
+    if (record.StoresPosition()) {
+        if (Session->InEditMode()) LeaveEditMode();
+        return;
+    }
+    Session->ShowProblemGame(header.BoardType, record.StartSetup(), StoredSquares(record),
+                             ProblemHeader(record, playerNames, tournamentNames));
     // From its start, with the start line selected to match.
     ActGoStartExecute();
 }
@@ -144,19 +121,13 @@ void TFormBoard::AnswerUserMove()
     const QString kept = LabelSolitaire->text();
     LabelSolitaire->setText(ThinkingText);
     LabelSolitaire->repaint();
-    const int computer = 3 - UserColor;
     Replying = true;
     ReplyStopped = false;
-    while (!ReplyStopped && Engine->SideToMove() != UserColor && !Engine->IsGameOver()) {
+    while (!ReplyStopped && Session->ProgramReplies()) {
         AppSystem().Sleep(ReplyPauseMs);
-        const int s = Engine->FindBestMove();
-        if (s < 0) break;
-        const int w = Engine->GetWidth();
-        if (Engine->PlayMove(s % w, s / w, computer) == 0) break;
+        if (!Session->PlayProgramReply()) break;
         Redraw();
-        AddMoveLine(s, computer, Engine->GetCurrent());
-        if (Engine->SideToMove() == computer && !Engine->IsGameOver())
-            AddPassLine(Engine->GetCurrent());
+        SyncMoveList();
     }
     Replying = false;
     LabelSolitaire->setText(kept);
@@ -172,9 +143,7 @@ void TFormBoard::StopReplies()
 void TFormBoard::JudgeProblemEnd()
 {
     if (ReplyStopped) return; // the window closed during the replies: nothing more to say
-    const int mine = Engine->DiscCount(GoalColor), theirs = Engine->DiscCount(3 - GoalColor);
-    const bool solved = (GoalKind > 0 && mine > theirs) || (GoalKind == 0 && mine == theirs);
-    if (!solved) return;
+    if (!Session->ProblemSolved()) return;
     const MsgResult answer = AppDialogs().MessageBox(
         QStringLiteral("正解！次の問題にすすみますか？"), QStringLiteral("Velmora"),
         MsgIcon::NoIcon, MsgButtons::YesNo, this);
@@ -183,12 +152,12 @@ void TFormBoard::JudgeProblemEnd()
 
 void TFormBoard::ToggleAnswer()
 {
-    if (AutoPlaying) {
+    if (Session->IsAnswering()) {
         StopAnswer();
         return;
     }
-    if (!ProblemMode && FormSol) FormSol->Redisplay();
-    if (!ProblemMode) return; // no problem to answer
+    if (!Session->InProblemMode() && FormSol) FormSol->Redisplay();
+    if (!Session->InProblemMode()) return; // no problem to answer
 
     BeginAnswer();
     LabelSolitaire->setText(ThinkingText);
@@ -209,7 +178,7 @@ void TFormBoard::DrainAnswerSteps()
 {
     // Steps of an answer that was stopped meanwhile are dropped with it.
     for (const TAnswerWorker::TStep& step : AnswerWorker.TakeSteps())
-        if (AutoPlaying) ApplyAnswerStep(step);
+        if (Session->IsAnswering()) ApplyAnswerStep(step);
 }
 
 void TFormBoard::ApplyAnswerStep(const TAnswerWorker::TStep& step)
@@ -218,46 +187,43 @@ void TFormBoard::ApplyAnswerStep(const TAnswerWorker::TStep& step)
         FinishAnswer();
         return;
     }
-    const int w = Engine->GetWidth(), mover = Engine->SideToMove();
-    if (Engine->PlayMove(step.Square % w, step.Square / w, mover) == 0) {
+    if (!Session->ApplyAnswerStep(step.Square)) {
         StopAnswer();
         return;
     }
     Redraw();
-    RemoveLinesFrom(Engine->GetCurrent());
-    AddMoveLine(step.Square, mover, Engine->GetCurrent());
-    if (Engine->SideToMove() == mover && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
-    SelectLine(LineCount() - 1);
+    SyncMoveList();
 }
 
 void TFormBoard::BeginAnswer()
 {
-    AutoPlaying = true;
+    AnswerShown = true;
+    Session->BeginAnswer();
     // The list is disabled so that it takes no clicks, yet the answer's lines are to be read.
     QPalette readable = ListMoves->palette();
     for (const QPalette::ColorRole role :
          {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText})
         readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
     ListMoves->setPalette(readable);
-    UpdateActions();
 }
 
 void TFormBoard::EndAnswer()
 {
-    AutoPlaying = false;
-    UpdateActions();
+    AnswerShown = false;
+    Session->EndAnswer();
 }
 
 void TFormBoard::FinishAnswer()
 {
-    LabelSolitaire->setText(SolitaireText); // the task, kept while the answer thinks
+    LabelSolitaire->setText(
+        QString::fromStdString(Session->TaskText())); // kept while the answer thinks
     SetAnswerCaption(AnswerCaption);
     EndAnswer();
 }
 
 void TFormBoard::StopAnswer()
 {
-    if (!AutoPlaying) return;
+    if (!AnswerShown) return;
     FinishAnswer();
     AnswerWorker.Stop();
 }

@@ -2,7 +2,7 @@
 #include "analysis/analysisworker.h"
 #include "analysis/gameanalysis.h"
 #include "analysis/review.h"
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "tests/analysis/analysis_fixtures.h"

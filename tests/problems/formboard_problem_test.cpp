@@ -1,7 +1,7 @@
 #include "tests/problems/problem_windows.h"
 
 #include "analysis/gameanalysis.h"
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "tools/problemmaker.h"
 
 #include <QAction>
