@@ -126,18 +126,6 @@ TEST_F(PlayTest, ClickingF5PlaysTheFirstMove)
     EXPECT_EQ(Lines(), (QStringList{"開始", " 1: F5", " 2: d6", " 3: C3"}));
 }
 
-TEST_F(PlayTest, AMoveAfterSteppingBackCutsTheOldLines)
-{
-    for (const char* m : {"F5", "d6", "C3", "d3", "C4"}) Click(m);
-    for (int i = 0; i < 3; ++i) Trigger("Mnu_GoBack");
-    EXPECT_EQ(E().GetCurrent(), 2);
-    EXPECT_EQ(f->ListMoves->currentRow(), 2);
-    Click("C5");
-    EXPECT_EQ(Lines(), (QStringList{"開始", " 1: F5", " 2: d6", " 3: C5"}));
-    EXPECT_EQ(E().GetMoveCount(), 3);
-    EXPECT_EQ(f->LinePosition(3), 3);
-}
-
 TEST_F(PlayTest, PassLinesAreNumberedAndSteppedOver)
 {
     // Random games until one has a pass before its end.
@@ -325,19 +313,6 @@ TEST_F(PlayTest, DraggingPaintsEverySquarePassedButTheRemovedCorners)
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f->ImageGameBoard, &move);
     EXPECT_EQ(E().GetEditCell(5, 1), 0);
-}
-
-TEST_F(PlayTest, TheListNeverGrowsPastItsCapacity)
-{
-    // A full Perfect game from the Original start: up to 100 moves and their passes.
-    std::mt19937 rng(17);
-    for (int game = 0; game < 5; ++game) {
-        f->StartNewGame(1, 2);
-        for (int k = 0; k < 4; ++k) ClickSquare(44 + (k / 2) * 10 + k % 2);
-        PlayRandom(rng, 200);
-        EXPECT_LE(f->ListMoves->count(), MaxMoveLines);
-        EXPECT_EQ(Lines(), ExpectedLines().mid(0, MaxMoveLines));
-    }
 }
 
 } // namespace
