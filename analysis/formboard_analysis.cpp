@@ -34,7 +34,7 @@ QString Qs(const std::string& text)
 
 bool TFormBoard::AnalysisOn() const
 {
-    return MnuAnalysis->isChecked();
+    return analysisItem->isChecked();
 }
 
 bool TFormBoard::AnalysisVisible() const
@@ -79,13 +79,13 @@ void TFormBoard::SetAnalysisEmpties10(int empties)
 
 void TFormBoard::RefreshAnalysis()
 {
-    const QRect board = ImageGameBoard->geometry();
-    LabelAnalysis->setGeometry(board.x(), board.bottom() + 1 - StatusHeight - StatusBottomGap,
-                               board.width(), StatusHeight);
+    const QRect board = boardView->geometry();
+    analysisStatus->setGeometry(board.x(), board.bottom() + 1 - StatusHeight - StatusBottomGap,
+                                board.width(), StatusHeight);
     if (FormReview && FormReview->isVisible()) FormReview->GameMayHaveChanged();
     if (!AnalysisVisible()) {
         if (Analysis) Analysis->Show(std::nullopt);
-        LabelAnalysis->hide();
+        analysisStatus->hide();
         return;
     }
     const analysis::TBoardPosition position = analysis::PositionAt(*Engine, Engine->GetCurrent());
@@ -124,8 +124,8 @@ void TFormBoard::ShowAnalysisStatus()
         text = QStringLiteral("最善 %1（%2）")
                    .arg(Qs(analysis::ScoreText(scores->Score)), best.join(QStringLiteral(" ")));
     }
-    LabelAnalysis->setText(text);
-    LabelAnalysis->setVisible(!text.isEmpty());
+    analysisStatus->setText(text);
+    analysisStatus->setVisible(!text.isEmpty());
 }
 
 std::vector<TGameBoard::TSquareMark> TFormBoard::AnalysisMarks() const
@@ -142,8 +142,8 @@ std::vector<TGameBoard::TSquareMark> TFormBoard::AnalysisMarks() const
 
 void TFormBoard::DrawBoardImage()
 {
-    Engine->SetImages(&ImageBoard, &ImageDisc);
-    Engine->Draw(ImageGameBoard->Canvas, AnalysisMarks());
+    Engine->SetImages(&boardPanels, &discSprites);
+    Engine->Draw(boardView->Canvas, AnalysisMarks());
 }
 
 void TFormBoard::DrainAnalysis()

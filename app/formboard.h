@@ -38,11 +38,11 @@ class TGameAnalysis;
 struct TBoardPosition;
 } // namespace analysis
 
-// The main window: the board of the current game, the game's header fields and the move list.
-// It owns the engine that holds the current game. Every operation that replaces the game ends
-// with RebuildView, which lays the window out for the board and rebuilds the move list; the move
-// list's lines each stand for a position (LinePositions), so clicking a line or stepping keeps the
-// board and the selected line together.
+// The main window: a view of the game session (session/gamesession.h). It shows the session's
+// board, header texts and move lines and turns the user's clicks and commands into session
+// operations; it keeps the session's header texts as the user types them. Its widgets and actions
+// are private, each under its component name as objectName, so tests and other windows reach
+// them by name; what other windows may ask of the window itself is the public functions below.
 class TFormBoard : public QMainWindow, private TSessionListener {
     Q_OBJECT
 public:
@@ -217,97 +217,15 @@ public:
     int LineCount() const;
     int LinePosition(int line) const { return Session->LinePosition(line); }
 
-    // Components, under the names the rest of the program uses.
-    QMenuBar* MainMenu1 = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QToolButton* TBNewGameCross = nullptr;
-    QToolButton* TBNewGameParalell = nullptr;
-    QToolButton* TBNewGameOriginal = nullptr;
-    QToolButton* TBChangeBoard = nullptr;
-    QToolButton* ToolButton3 = nullptr;  // open
-    QToolButton* ToolButton4 = nullptr;  // save
-    QToolButton* ToolButton6 = nullptr;  // reflect on the black line
-    QToolButton* ToolButton7 = nullptr;  // reflect on the white line
-    QToolButton* ToolButton8 = nullptr;  // turn by 180 degrees
-    QToolButton* ToolButton10 = nullptr; // go to the start
-    QToolButton* ToolButton11 = nullptr; // back
-    QToolButton* ToolButton12 = nullptr; // forward
-    QToolButton* ToolButton13 = nullptr; // go to the end
-    TImageWidget* ImageGameBoard = nullptr;
-    TCanvas ImageBoard;
-    TCanvas ImageDisc;
-    QImage ImageBmp;
-    QFrame* PanelGame = nullptr;
-    QFrame* PanelEdit = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* EditDate = nullptr;
-    QComboBox* CBPlace = nullptr;
-    QComboBox* CBPlayer0 = nullptr;
-    QComboBox* CBPlayer1 = nullptr;
-    QLabel* LabelScore0 = nullptr;
-    QLabel* LabelScore1 = nullptr;
-    QLabel* ShapeTurn = nullptr;
-    QListWidget* ListMoves = nullptr;
-    QLabel* LabelSolitaire = nullptr;
-    QLabel* LabelAnalysis = nullptr;
-    QGroupBox* RGColor = nullptr;
-    QGroupBox* RGTurn = nullptr;
-    QButtonGroup* RGColorItems = nullptr;
-    QButtonGroup* RGTurnItems = nullptr;
-    QPushButton* BtnEditOK = nullptr;
-    QPushButton* BtnEditCancel = nullptr;
-
-    QAction* ActNewGame = nullptr;
-    QAction* ActNewGameParalell = nullptr;
-    QAction* ActNewGameOriginal = nullptr;
-    QAction* ActLoad = nullptr;
-    QAction* ActSave = nullptr;
-    QAction* ActSaveAs = nullptr;
-    QAction* ActReflectUp = nullptr;
-    QAction* ActReflectDown = nullptr;
-    QAction* ActReflectCenter = nullptr;
-    QAction* ActGoStart = nullptr;
-    QAction* ActGoBack = nullptr;
-    QAction* ActGoForward = nullptr;
-    QAction* ActGoLast = nullptr;
-
-    QAction* MnuApplet = nullptr;
-    QAction* MnuBitMap = nullptr;
-    QAction* Mnu_Copy = nullptr;
-    QAction* Mnu_Paste = nullptr;
-    QAction* Mnu_CopyBoard = nullptr;
-    QAction* Mnu_CopyApplet = nullptr;
-    QAction* Mnu_EditBoard = nullptr;
-    QAction* MnuGuide = nullptr;
-    QAction* MnuShowFileInfo = nullptr;
-    QAction* MnuDatabase = nullptr;
-    QAction* MnuLookUpPosition = nullptr;
-    QAction* MnuSolitare = nullptr;
-    QAction* MnuAnalysis = nullptr;
-    QAction* MnuReview = nullptr;
-    QAction* MnuOption = nullptr;
-    QAction* Mnu_SetTop = nullptr;
-    QAction* Mnu_ReadHelp = nullptr;
-    QAction* Mnu_About = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* MenuChangeBoard = nullptr;
-    QMenu* NewGame = nullptr;
-    QMenu* ChangeBoard = nullptr;
-    QMenu* MnuExport = nullptr;
-    QMenu* Mnu_Reflect = nullptr;
-    QAction* Open1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* SaveAs = nullptr;
-    QAction* Mnu_GoStart = nullptr;
-    QAction* Mnu_GoBack = nullptr;
-    QAction* Mnu_GoForward = nullptr;
-    QAction* Mnu_GoLast = nullptr;
-
-    // Initial folders of the file dialogs.
-    std::string SaveDir, AplDir, BmpDir, LoadDir;
+    // The initial folders of the file dialogs.
+    struct TDialogFolders {
+        std::string Save, Applet, Bitmap, Load;
+    };
+    TDialogFolders& DialogFolders() { return Folders; }
+    // The board panels of the three boards, drawn in the board colour.
+    TCanvas& BoardPanels() { return boardPanels; }
+    // The 256-colour picture of the last bitmap export.
+    const QImage& ExportBitmap() const { return exportBitmap; }
 
 signals:
     // The window has closed: the program ends.
@@ -353,6 +271,93 @@ private:
     std::unique_ptr<TGameSession> OwnSession;
     TGameSession* Session = nullptr;
     TGameBoard* Engine = nullptr; // the session's
+    // Widgets and actions by their role; each keeps its component name as its objectName.
+    QMenuBar* mainMenu = nullptr;                  // MainMenu1
+    QToolBar* toolBar = nullptr;                   // ToolBar
+    QToolButton* newCrossButton = nullptr;         // TBNewGameCross
+    QToolButton* newParallelButton = nullptr;      // TBNewGameParalell
+    QToolButton* newOriginalButton = nullptr;      // TBNewGameOriginal
+    QToolButton* changeBoardButton = nullptr;      // TBChangeBoard
+    QToolButton* openButton = nullptr;             // ToolButton3
+    QToolButton* saveButton = nullptr;             // ToolButton4
+    QToolButton* reflectBlackLineButton = nullptr; // ToolButton6
+    QToolButton* reflectWhiteLineButton = nullptr; // ToolButton7
+    QToolButton* turnButton = nullptr;             // ToolButton8
+    QToolButton* goStartButton = nullptr;          // ToolButton10
+    QToolButton* goBackButton = nullptr;           // ToolButton11
+    QToolButton* goForwardButton = nullptr;        // ToolButton12
+    QToolButton* goLastButton = nullptr;           // ToolButton13
+    TImageWidget* boardView = nullptr;             // ImageGameBoard
+    QFrame* gamePanel = nullptr;                   // PanelGame
+    QFrame* editPanel = nullptr;                   // PanelEdit
+    QLabel* blackLabel = nullptr;                  // Label1
+    QLabel* whiteLabel = nullptr;                  // Label2
+    QLabel* dateLabel = nullptr;                   // Label3
+    QLabel* placeLabel = nullptr;                  // Label5
+    QLineEdit* dateField = nullptr;                // EditDate
+    QComboBox* placeBox = nullptr;                 // CBPlace
+    QComboBox* blackPlayerBox = nullptr;           // CBPlayer0
+    QComboBox* whitePlayerBox = nullptr;           // CBPlayer1
+    QLabel* blackScoreLabel = nullptr;             // LabelScore0
+    QLabel* whiteScoreLabel = nullptr;             // LabelScore1
+    QLabel* turnMarker = nullptr;                  // ShapeTurn
+    QListWidget* moveList = nullptr;               // ListMoves
+    QLabel* taskLine = nullptr;                    // LabelSolitaire
+    QLabel* analysisStatus = nullptr;              // LabelAnalysis
+    QGroupBox* discGroup = nullptr;                // RGColor
+    QGroupBox* turnGroup = nullptr;                // RGTurn
+    QButtonGroup* discChoice = nullptr;            // RGColorItems
+    QButtonGroup* turnChoice = nullptr;            // RGTurnItems
+    QPushButton* editOkButton = nullptr;           // BtnEditOK
+    QPushButton* editCancelButton = nullptr;       // BtnEditCancel
+    QAction* newCrossAction = nullptr;             // ActNewGame
+    QAction* newParallelAction = nullptr;          // ActNewGameParalell
+    QAction* newOriginalAction = nullptr;          // ActNewGameOriginal
+    QAction* loadAction = nullptr;                 // ActLoad
+    QAction* saveAction = nullptr;                 // ActSave
+    QAction* saveAsAction = nullptr;               // ActSaveAs
+    QAction* reflectWhiteLineAction = nullptr;     // ActReflectUp
+    QAction* reflectBlackLineAction = nullptr;     // ActReflectDown
+    QAction* turnAction = nullptr;                 // ActReflectCenter
+    QAction* goStartAction = nullptr;              // ActGoStart
+    QAction* goBackAction = nullptr;               // ActGoBack
+    QAction* goForwardAction = nullptr;            // ActGoForward
+    QAction* goLastAction = nullptr;               // ActGoLast
+    QAction* appletPageItem = nullptr;             // MnuApplet
+    QAction* bitmapItem = nullptr;                 // MnuBitMap
+    QAction* copyItem = nullptr;                   // Mnu_Copy
+    QAction* pasteItem = nullptr;                  // Mnu_Paste
+    QAction* copyBoardItem = nullptr;              // Mnu_CopyBoard
+    QAction* copyAppletItem = nullptr;             // Mnu_CopyApplet
+    QAction* editBoardItem = nullptr;              // Mnu_EditBoard
+    QAction* guideItem = nullptr;                  // MnuGuide
+    QAction* fileInfoItem = nullptr;               // MnuShowFileInfo
+    QAction* databaseItem = nullptr;               // MnuDatabase
+    QAction* lookUpItem = nullptr;                 // MnuLookUpPosition
+    QAction* problemsItem = nullptr;               // MnuSolitare
+    QAction* analysisItem = nullptr;               // MnuAnalysis
+    QAction* reviewItem = nullptr;                 // MnuReview
+    QAction* optionsItem = nullptr;                // MnuOption
+    QAction* stayOnTopItem = nullptr;              // Mnu_SetTop
+    QAction* helpItem = nullptr;                   // Mnu_ReadHelp
+    QAction* aboutItem = nullptr;                  // Mnu_About
+    QAction* exitItem = nullptr;                   // Exit1
+    QMenu* boardButtonMenu = nullptr;              // MenuChangeBoard
+    QMenu* newGameMenu = nullptr;                  // NewGame
+    QMenu* changeBoardMenu = nullptr;              // ChangeBoard
+    QMenu* exportMenu = nullptr;                   // MnuExport
+    QMenu* reflectMenu = nullptr;                  // Mnu_Reflect
+    QAction* openItem = nullptr;                   // Open1
+    QAction* saveItem = nullptr;                   // Save1
+    QAction* saveAsItem = nullptr;                 // SaveAs
+    QAction* goStartItem = nullptr;                // Mnu_GoStart
+    QAction* goBackItem = nullptr;                 // Mnu_GoBack
+    QAction* goForwardItem = nullptr;              // Mnu_GoForward
+    QAction* goLastItem = nullptr;                 // Mnu_GoLast
+    TCanvas boardPanels;
+    TCanvas discSprites;
+    QImage exportBitmap;
+    TDialogFolders Folders;
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     QSize MoveLineSize;

@@ -27,13 +27,13 @@ void TFormBoard::LeaveEditMode()
 
 void TFormBoard::BtnEditOKClick()
 {
-    Session->ApplyEdit(RGTurnItems->checkedId() + 1);
+    Session->ApplyEdit(turnChoice->checkedId() + 1);
     Redraw();
 }
 
 void TFormBoard::BtnEditCancelClick()
 {
     Session->CancelEdit();
-    if (Session->InProblemMode()) LabelSolitaire->show();
+    if (Session->InProblemMode()) taskLine->show();
     Redraw();
 }

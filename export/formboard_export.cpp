@@ -62,7 +62,7 @@ FileDialogOptions SaveOptions(const QString& filter, const char* ext, const std:
 
 void TFormBoard::MnuAppletClick()
 {
-    FileDialogOptions options = SaveOptions(HtmlFilter, HtmlExt, AplDir);
+    FileDialogOptions options = SaveOptions(HtmlFilter, HtmlExt, Folders.Applet);
     // SaveDialog2CanClose.
     options.CanClose = [this](const std::string& path) { return ConfirmOverwrite(path, HtmlExt); };
     const auto path = AppDialogs().SaveFile(options, this);
@@ -74,7 +74,7 @@ void TFormBoard::MnuAppletClick()
                                 Caption, MsgIcon::Error, MsgButtons::Ok, this);
         return;
     }
-    AplDir = FolderOfPath(*path);
+    Folders.Applet = FolderOfPath(*path);
 }
 
 void TFormBoard::Mnu_CopyAppletClick()
@@ -84,7 +84,7 @@ void TFormBoard::Mnu_CopyAppletClick()
 
 void TFormBoard::MnuBitMapClick()
 {
-    FileDialogOptions options = SaveOptions(BitmapFilter, BitmapExt, BmpDir);
+    FileDialogOptions options = SaveOptions(BitmapFilter, BitmapExt, Folders.Bitmap);
     // SaveDialog3CanClose.
     options.CanClose = [this](const std::string& path) {
         return ConfirmOverwrite(path, BitmapExt);
@@ -92,10 +92,10 @@ void TFormBoard::MnuBitMapClick()
     const auto path = AppDialogs().SaveFile(options, this);
     if (!path) return;
     const int size = Engine->GetVariant() == 0 ? StandardPictureSize : LargePictureSize;
-    Engine->SetImages(&ImageBoard, &ImageDisc);
-    if (!DrawDiagram(*Engine, size, ImageBmp) || !WriteBitmap(ImageBmp, *path))
+    Engine->SetImages(&boardPanels, &discSprites);
+    if (!DrawDiagram(*Engine, size, exportBitmap) || !WriteBitmap(exportBitmap, *path))
         AppDialogs().MessageBox(QStringLiteral("ファイルにアクセスできません"), Caption,
                                 MsgIcon::Warning, MsgButtons::Ok, this);
     // The folder is remembered even when the file could not be written.
-    BmpDir = FolderOfPath(*path);
+    Folders.Bitmap = FolderOfPath(*path);
 }

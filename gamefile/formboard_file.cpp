@@ -64,28 +64,28 @@ bool FileExists(const std::string& path)
 
 std::vector<std::string> TFormBoard::GetPlayerList() const
 {
-    return Items(CBPlayer0);
+    return Items(blackPlayerBox);
 }
 std::vector<std::string> TFormBoard::GetPlaceList() const
 {
-    return Items(CBPlace);
+    return Items(placeBox);
 }
 
 void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
 {
-    SetItems(CBPlayer0, names);
-    SetItems(CBPlayer1, names);
+    SetItems(blackPlayerBox, names);
+    SetItems(whitePlayerBox, names);
 }
 
 void TFormBoard::SetPlaceList(const std::vector<std::string>& names)
 {
-    SetItems(CBPlace, names);
+    SetItems(placeBox, names);
 }
 
 void TFormBoard::TakeHeaderFromFields()
 {
-    Session->SetHeaderFromUser(
-        {ToSjis(EditDate->text()), BoxText(CBPlace), BoxText(CBPlayer0), BoxText(CBPlayer1)});
+    Session->SetHeaderFromUser({ToSjis(dateField->text()), BoxText(placeBox),
+                                BoxText(blackPlayerBox), BoxText(whitePlayerBox)});
 }
 
 bool TFormBoard::SaveGame(const std::string& path)
@@ -94,14 +94,14 @@ bool TFormBoard::SaveGame(const std::string& path)
     const TGameHeader& h = Session->Header();
     GameHeaderTexts texts{h.Date, h.Place, h.Black, h.White};
     if (!WriteGameFile(path, *Engine, texts)) return false;
-    SaveDir = FolderOfPath(path);
+    Folders.Save = FolderOfPath(path);
     Session->SetCurrentFile(path);
     if (AutoSave) {
         std::vector<std::string> places = GetPlaceList(), players = GetPlayerList();
         MoveSavedNamesToTop(places, players, texts);
         SetPlaceList(places);
         SetPlayerList(players);
-        ShowGameHeader(EditDate->text(), FromSjis(texts.PlaceText), FromSjis(texts.BlackName),
+        ShowGameHeader(dateField->text(), FromSjis(texts.PlaceText), FromSjis(texts.BlackName),
                        FromSjis(texts.WhiteName));
     }
     return true;
@@ -115,7 +115,7 @@ bool TFormBoard::LoadGame(const std::string& path)
     Session->SetHeader({record.Texts.DateText, record.Texts.PlaceText, record.Texts.BlackName,
                         record.Texts.WhiteName});
     Redraw();
-    LoadDir = FolderOfPath(path);
+    Folders.Load = FolderOfPath(path);
     Session->SetCurrentFile(path);
     return true;
 }
@@ -147,7 +147,7 @@ void TFormBoard::ActLoadExecute()
     FileDialogOptions options;
     options.Filter = GameFilter;
     options.DefaultExt = GameExt;
-    options.InitialDir = LoadDir;
+    options.InitialDir = Folders.Load;
     // OpenDialog1CanClose: only a file that exists may be chosen.
     options.CanClose = [](const std::string& path) { return FileExists(path); };
     const auto path = AppDialogs().OpenFile(options, this);
@@ -161,7 +161,7 @@ void TFormBoard::ActSaveAsExecute()
     FileDialogOptions options;
     options.Filter = GameFilter;
     options.DefaultExt = GameExt;
-    options.InitialDir = SaveDir;
+    options.InitialDir = Folders.Save;
     // SaveDialog1CanClose.
     options.CanClose = [this](const std::string& path) { return ConfirmOverwrite(path, GameExt); };
     const auto path = AppDialogs().SaveFile(options, this);
@@ -192,9 +192,9 @@ void TFormBoard::SaveAtClose()
     settings::Analysis.Write(ini, AnalysisOn());
     settings::AnalysisEmpties.Write(ini, AnalysisEmpties);
     settings::AnalysisEmpties10.Write(ini, AnalysisEmpties10);
-    settings::LoadDir.Write(ini, LoadDir);
-    settings::SaveDir.Write(ini, SaveDir);
-    settings::AplDir.Write(ini, AplDir);
-    settings::BmpDir.Write(ini, BmpDir);
+    settings::LoadDir.Write(ini, Folders.Load);
+    settings::SaveDir.Write(ini, Folders.Save);
+    settings::AplDir.Write(ini, Folders.Applet);
+    settings::BmpDir.Write(ini, Folders.Bitmap);
     ini.Save();
 }

@@ -31,8 +31,8 @@ void TFormBoard::Mnu_PasteClick()
     PastedTranscript pasted;
     Session->ReplaceGame([&](TGameBoard& board) { pasted = PasteTranscript(board, text); });
     if (pasted.HeaderFound) {
-        ShowFromStart(CBPlayer0, FromSjis(pasted.BlackName));
-        ShowFromStart(CBPlayer1, FromSjis(pasted.WhiteName));
+        ShowFromStart(blackPlayerBox, FromSjis(pasted.BlackName));
+        ShowFromStart(whitePlayerBox, FromSjis(pasted.WhiteName));
     }
     Redraw();
 }

@@ -213,7 +213,7 @@ void TFormFileInfo::FillDrives()
 
 void TFormFileInfo::FormCreate()
 {
-    ShowFolder(FormBoard ? FormBoard->SaveDir : AppSystem().Folders().Documents);
+    ShowFolder(FormBoard ? FormBoard->DialogFolders().Save : AppSystem().Folders().Documents);
 }
 
 void TFormFileInfo::showEvent(QShowEvent* event)

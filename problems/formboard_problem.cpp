@@ -82,10 +82,10 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
         problem.Empties = empties;
     }
     Session->SetUpProblem(problem);
-    LabelSolitaire->setText(QString::fromStdString(Session->TaskText()));
+    taskLine->setText(QString::fromStdString(Session->TaskText()));
     PlaceTaskLine();
-    LabelSolitaire->show();
-    LabelSolitaire->raise();
+    taskLine->show();
+    taskLine->raise();
     Redraw();
     if (Session->IsFreePlay())
         AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
@@ -94,9 +94,9 @@ void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord
 
 void TFormBoard::PlaceTaskLine()
 {
-    const QRect board = ImageGameBoard->geometry();
-    LabelSolitaire->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight,
-                                board.width(), TaskLineHeight);
+    const QRect board = boardView->geometry();
+    taskLine->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight, board.width(),
+                          TaskLineHeight);
 }
 
 void TFormBoard::ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
@@ -118,9 +118,9 @@ void TFormBoard::AnswerUserMove()
     AnswerWorker.StopAndJoin();
     // The replies are searched here on the window's thread: busy cursor, and repaints meanwhile.
     const TSearchFeedback feedback;
-    const QString kept = LabelSolitaire->text();
-    LabelSolitaire->setText(ThinkingText);
-    LabelSolitaire->repaint();
+    const QString kept = taskLine->text();
+    taskLine->setText(ThinkingText);
+    taskLine->repaint();
     Replying = true;
     ReplyStopped = false;
     while (!ReplyStopped && Session->ProgramReplies()) {
@@ -130,7 +130,7 @@ void TFormBoard::AnswerUserMove()
         SyncMoveList();
     }
     Replying = false;
-    LabelSolitaire->setText(kept);
+    taskLine->setText(kept);
 }
 
 void TFormBoard::StopReplies()
@@ -160,7 +160,7 @@ void TFormBoard::ToggleAnswer()
     if (!Session->InProblemMode()) return; // no problem to answer
 
     BeginAnswer();
-    LabelSolitaire->setText(ThinkingText);
+    taskLine->setText(ThinkingText);
     SetAnswerCaption(StopCaption);
     ActGoStartExecute();
 
@@ -200,11 +200,11 @@ void TFormBoard::BeginAnswer()
     AnswerShown = true;
     Session->BeginAnswer();
     // The list is disabled so that it takes no clicks, yet the answer's lines are to be read.
-    QPalette readable = ListMoves->palette();
+    QPalette readable = moveList->palette();
     for (const QPalette::ColorRole role :
          {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText})
         readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
-    ListMoves->setPalette(readable);
+    moveList->setPalette(readable);
 }
 
 void TFormBoard::EndAnswer()
@@ -215,8 +215,7 @@ void TFormBoard::EndAnswer()
 
 void TFormBoard::FinishAnswer()
 {
-    LabelSolitaire->setText(
-        QString::fromStdString(Session->TaskText())); // kept while the answer thinks
+    taskLine->setText(QString::fromStdString(Session->TaskText())); // kept while the answer thinks
     SetAnswerCaption(AnswerCaption);
     EndAnswer();
 }

@@ -7,6 +7,7 @@
 #include "settings/formopt.h"
 #include "settings/settings.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/children.h"
 #include "tests/support/unprivileged.h"
 
 #include <QAction>
@@ -243,7 +244,7 @@ TEST_F(UserFoldersTest, AUsersOwnTemplateComesBeforeTheShippedOne)
 
     // The export fills the user's page.
     dialogs->ExpectSaveFile({(Home + "/page").toStdString()});
-    run.board->MnuApplet->trigger();
+    Child<QAction>(run.board.get(), "MnuApplet")->trigger();
     const QByteArray page = Read(Home + "/page.html");
     EXPECT_TRUE(page.startsWith("<p>mine</p>\r\n")) << page.toStdString();
     EXPECT_TRUE(page.contains("Quoril.class")) << page.toStdString();
@@ -261,7 +262,8 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         ProgramRun run;
         // Every dialog starts in the home folder, where games can be saved.
         for (const std::string* folder :
-             {&run.board->SaveDir, &run.board->LoadDir, &run.board->AplDir, &run.board->BmpDir})
+             {&run.board->DialogFolders().Save, &run.board->DialogFolders().Load,
+              &run.board->DialogFolders().Applet, &run.board->DialogFolders().Bitmap})
             EXPECT_EQ(*folder, home);
         EXPECT_EQ(run.info->GetDirectory(), home);
         EXPECT_EQ(run.sol->GetProblemPath(), (Program + "/vprob.db").toStdString());
@@ -269,7 +271,7 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         run.board->findChild<QAction*>("MnuGuide")->trigger();
         run.board->SetPlayerList({"Alice", "Bob"});
         run.board->SetPlaceList({"Tokyo"});
-        run.board->LoadDir = games;
+        run.board->DialogFolders().Load = games;
         run.opt->show();
         run.opt->EditSWait->setText("1234");
         run.opt->ChkAutoSaveData->setChecked(false);
@@ -293,8 +295,8 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         EXPECT_EQ(run.board->GetAppletData().SWait, 1234);
         EXPECT_EQ(run.board->GetPlayerList(), (std::vector<std::string>{"Alice", "Bob"}));
         EXPECT_EQ(run.board->GetPlaceList(), std::vector<std::string>{"Tokyo"});
-        EXPECT_EQ(run.board->LoadDir, games);
-        EXPECT_EQ(run.board->SaveDir, home);
+        EXPECT_EQ(run.board->DialogFolders().Load, games);
+        EXPECT_EQ(run.board->DialogFolders().Save, home);
         EXPECT_EQ(run.sol->CBSelect->currentIndex(), 1);
         run.Close();
     }
@@ -324,7 +326,7 @@ TEST_F(UserFoldersTest, AWritableProgramFolderKeepsEverythingAsBefore)
     VELMORA_RUN_UNPRIVILEGED();
     {
         ProgramRun run;
-        EXPECT_EQ(run.board->SaveDir, Program.toStdString());
+        EXPECT_EQ(run.board->DialogFolders().Save, Program.toStdString());
         run.board->SetPlayerList({"Alice"});
         run.Close();
     }

@@ -1,4 +1,5 @@
 #include "gamefile/formfileinfo.h"
+#include "tests/support/children.h"
 
 #include "app/formboard.h"
 #include "engine/gameboard.h"
@@ -233,7 +234,7 @@ TEST_F(FileInfoTest, DoubleClickOpensTheGameOnTheMainBoard)
     DoubleClickRow("game.vgr");
     EXPECT_EQ(board->GetEngine().GetVariant(), 1);
     EXPECT_EQ(board->GetEngine().GetMoveString(), "G6e7D4");
-    EXPECT_EQ(board->CBPlayer1->currentText(), "Shiro");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer1")->currentText(), "Shiro");
     EXPECT_EQ(board->GetCurrentFile(), (games / "game.vgr").string());
     EXPECT_TRUE(board->isVisible());
     EXPECT_TRUE(w->isVisible()); // the list stays open

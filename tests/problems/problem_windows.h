@@ -12,6 +12,7 @@
 #include "problems/problemfile.h"
 #include "tests/platform/fakedialogs.h"
 #include "tests/problems/problem_fixtures.h"
+#include "tests/support/children.h"
 #include "tests/support/run_until.h"
 
 #include <QCoreApplication>
@@ -136,13 +137,14 @@ protected:
     void ClickSquare(int square)
     {
         const int w = E().GetWidth();
-        QTest::mouseClick(f->ImageGameBoard, Qt::LeftButton, {},
+        QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
                           QPoint(28 + (square % w) * 28 + 14, 28 + (square / w) * 28 + 14));
     }
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < f->ListMoves->count(); ++i) lines << f->ListMoves->item(i)->text();
+        for (int i = 0; i < Child<QListWidget>(f, "ListMoves")->count(); ++i)
+            lines << Child<QListWidget>(f, "ListMoves")->item(i)->text();
         return lines;
     }
     bool AnswerEnds()
