@@ -4,7 +4,6 @@
 #include "about/programicon.h"
 #include "analysis/formreview.h"
 #include "analysis/gameanalysis.h"
-#include "app/toolbaricons.h"
 #include "engine/gameboard.h"
 #include "gamefile/datafiles.h"
 #include "gamefile/formfileinfo.h"
@@ -13,6 +12,7 @@
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "platform/system.h"
+#include "platform/toolbaricons.h"
 #include "problems/formsolitaire.h"
 #include "settings/appletsettings.h"
 #include "settings/formopt.h"
@@ -40,8 +40,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TFormBoard* FormBoard = nullptr;
 
 namespace {
 
@@ -334,15 +332,15 @@ void TFormBoard::CreateMenus()
         Item(show, "MnuLookUpPosition", QStringLiteral("この局面をデータベースで検索(&P)"));
     problemsItem = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
     mainMenu->addMenu(show);
-    connect(fileInfoItem, &QAction::triggered, this, [] {
-        if (FormFileInfo) FormFileInfo->show();
+    connect(fileInfoItem, &QAction::triggered, this, [this] {
+        if (Windows.FileInfo) Windows.FileInfo->show();
     });
-    connect(databaseItem, &QAction::triggered, this, [] {
-        if (FormSelectGame) FormSelectGame->exec();
+    connect(databaseItem, &QAction::triggered, this, [this] {
+        if (Windows.SelectGame) Windows.SelectGame->exec();
     });
     connect(lookUpItem, &QAction::triggered, this, &TFormBoard::MnuLookUpPositionClick);
-    connect(problemsItem, &QAction::triggered, this, [] {
-        if (FormSol) FormSol->show();
+    connect(problemsItem, &QAction::triggered, this, [this] {
+        if (Windows.Problems) Windows.Problems->show();
     });
 
     QMenu* set = SubMenu(this, "Mnu_Set", QStringLiteral("設定(&S)"));
@@ -352,7 +350,7 @@ void TFormBoard::CreateMenus()
     connect(stayOnTopItem, &QAction::triggered, this, &TFormBoard::Mnu_SetTopClick);
     mainMenu->addMenu(set);
     connect(optionsItem, &QAction::triggered, this, [this] {
-        if (FormOpt) FormOpt->exec();
+        if (Windows.Options) Windows.Options->exec();
         Redraw();
     });
 
@@ -363,8 +361,8 @@ void TFormBoard::CreateMenus()
     aboutItem = Item(help, "Mnu_About", QStringLiteral("バージョン情報(&A)"));
     mainMenu->addMenu(help);
     connect(helpItem, &QAction::triggered, this, [] { OpenHelp(); });
-    connect(aboutItem, &QAction::triggered, this, [] {
-        if (AboutBox) AboutBox->exec();
+    connect(aboutItem, &QAction::triggered, this, [this] {
+        if (Windows.About) Windows.About->exec();
     });
 
     // The drop-down of the tool bar's board button.
@@ -809,7 +807,6 @@ void TFormBoard::UpdateActions()
     // While the answer plays, the board and the move list are its own.
     boardView->setEnabled(!answering);
     moveList->setEnabled(!answering);
-    if (FormSol) FormSol->UpdateButtons();
 }
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
@@ -903,7 +900,8 @@ void TFormBoard::closeEvent(QCloseEvent* event)
     // that runs it unwinds once this event is done.
     StopReplies();
     SaveAtClose();
-    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
+    for (QWidget* w : std::initializer_list<QWidget*>{Windows.FileInfo, Windows.Library,
+                                                      Windows.Problems, FormReview})
         if (w) w->close();
     event->accept();
     emit Closed();

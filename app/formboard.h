@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/gameboard.h"
+#include "gamefile/gamefileopener.h"
+#include "library/libraryboard.h"
 #include "platform/canvas.h"
 #include "problems/answerworker.h"
+#include "problems/problemplay.h"
 #include "session/gamesession.h"
 #include "settings/appletsettings.h"
+#include "settings/optionstarget.h"
 #include "settings/settings.h"
 
 #include <QImage>
@@ -33,6 +37,27 @@ class QToolBar;
 class QToolButton;
 class TImageWidget;
 class TFormReview;
+class TFormFileInfo;
+class TFormLib;
+class TFormSelectGame;
+class TFormSol;
+class TFormOpt;
+class TAboutBox;
+struct LibraryGame;
+struct TNameEntry;
+struct TProblemHeader;
+struct TProblemRecord;
+class TNameTable;
+
+// The program's other windows, as the main window opens them from its menus; any may be missing.
+struct TOtherWindows {
+    TFormFileInfo* FileInfo = nullptr;
+    TFormLib* Library = nullptr;
+    TFormSelectGame* SelectGame = nullptr;
+    TFormSol* Problems = nullptr;
+    TFormOpt* Options = nullptr;
+    TAboutBox* About = nullptr;
+};
 namespace analysis {
 class TGameAnalysis;
 struct TBoardPosition;
@@ -43,12 +68,19 @@ struct TBoardPosition;
 // operations; it keeps the session's header texts as the user types them. Its widgets and actions
 // are private, each under its component name as objectName, so tests and other windows reach
 // them by name; what other windows may ask of the window itself is the public functions below.
-class TFormBoard : public QMainWindow, private TSessionListener {
+class TFormBoard : public QMainWindow,
+                   public TOptionsTarget,
+                   public TGameFileOpener,
+                   public TLibraryBoard,
+                   public TProblemPlay,
+                   private TSessionListener {
     Q_OBJECT
 public:
     // Without a session the window keeps one of its own.
     explicit TFormBoard(QWidget* parent = nullptr, TGameSession* session = nullptr);
     ~TFormBoard() override;
+    // The windows made after this one.
+    void SetWindows(const TOtherWindows& windows) { Windows = windows; }
 
     // Showing the game.
     void Redraw();
@@ -57,7 +89,7 @@ public:
     void RenderBoardImages();
     void ReadSettings();
     void ReadSettings(const profile::Document& ini);
-    void SetGuideOption(bool on);
+    void SetGuideOption(bool on) override;
     void GoToPosition(int n);
     void StepBack();
     void StepForward();
@@ -70,6 +102,9 @@ public:
     // Game files.
     bool SaveGame(const std::string& path);
     bool LoadGame(const std::string& path);
+    // The file information window's: the save dialog's folder, and a game opened from it.
+    std::string SaveFolder() const override { return Folders.Save; }
+    bool OpenGameFile(const std::string& path) override;
     // Opens the game file named after the program's name (argv[1]; Qt has taken its own options
     // out of argv by then), warning when it cannot be opened.
     void OpenCommandLineFile(int argc, char** argv);
@@ -87,10 +122,10 @@ public:
                         const QString& white);
 
     // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
-    void SetPlayerList(const std::vector<std::string>& names);
-    void SetPlaceList(const std::vector<std::string>& names);
-    std::vector<std::string> GetPlayerList() const;
-    std::vector<std::string> GetPlaceList() const;
+    void SetPlayerList(const std::vector<std::string>& names) override;
+    void SetPlaceList(const std::vector<std::string>& names) override;
+    std::vector<std::string> GetPlayerList() const override;
+    std::vector<std::string> GetPlaceList() const override;
 
     // Transcripts.
     void Mnu_CopyClick();
@@ -103,18 +138,19 @@ public:
     void Mnu_CopyAppletClick();
     void MnuBitMapClick();
     // What the options dialog sets besides the lists.
-    void SetAppletData(const TAppletData& data) { AppletData = data; }
-    void SetAutoSave(bool on) { AutoSave = on; }
+    void SetAppletData(const TAppletData& data) override { AppletData = data; }
+    void SetAutoSave(bool on) override { AutoSave = on; }
     // Sets the engine's board colour and draws the board panels again in it.
-    void ChangeBoardColor(int32_t colour);
+    void ChangeBoardColor(int32_t colour) override;
+    int32_t GetBoardColour() const override { return Engine->GetBoardColor(); }
+    bool GetGuide() const override { return Engine->GetGuide(); }
 
     // Game library.
     // Replays a library game from the Cross start on the Standard board, with its year, tournament
     // and players in the header fields, as a game not yet saved, and brings the window forward.
     // The game is turned by the orientation first (library/positionindex.h).
-    void ShowLibraryGame(const struct LibraryGame& game,
-                         const std::vector<struct TNameEntry>& tournaments,
-                         const std::vector<struct TNameEntry>& players, int orientation = 0);
+    void ShowLibraryGame(const LibraryGame& game, const std::vector<TNameEntry>& tournaments,
+                         const std::vector<TNameEntry>& players, int orientation = 0) override;
     // Shows the library window with the position on the board; without a library the selection
     // dialog comes first.
     void MnuLookUpPositionClick();
@@ -122,19 +158,17 @@ public:
     // Problem play.
     // Sets a problem up as the start of a new record: the user plays the goal colour against the
     // exact search, with the task line over the board.
-    void SetUpProblem(const struct TProblemHeader& header, const struct TProblemRecord& record,
-                      int empties, const class TNameTable& playerNames,
-                      const class TNameTable& tournamentNames);
+    void SetUpProblem(const TProblemHeader& header, const TProblemRecord& record, int empties,
+                      const TNameTable& playerNames, const TNameTable& tournamentNames) override;
     // The game a problem was taken from, as an ordinary game from its start.
-    virtual void ShowProblemGame(const struct TProblemHeader& header,
-                                 const struct TProblemRecord& record,
-                                 const class TNameTable& playerNames,
-                                 const class TNameTable& tournamentNames);
+    void ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
+                         const TNameTable& playerNames, const TNameTable& tournamentNames) override;
     // Starts the automatic answer, or stops it at once when it runs.
-    void ToggleAnswer();
+    void ToggleAnswer() override;
     void BeginAnswer();
     void EndAnswer();
-    bool IsAnswering() const { return Session->IsAnswering(); }
+    bool IsAnswering() const override { return Session->IsAnswering(); }
+    QWidget* BoardWindow() override { return this; }
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
     void StopAnswerAndWait();
 
@@ -143,11 +177,11 @@ public:
     void MnuAnalysisClick();
     void MnuReviewClick();
     bool AnalysisOn() const;
-    int GetAnalysisEmpties() const { return AnalysisEmpties; }
-    void SetAnalysisEmpties(int empties);
+    int GetAnalysisEmpties() const override { return AnalysisEmpties; }
+    void SetAnalysisEmpties(int empties) override;
     // The limit of the Perfect and Octo boards.
-    int GetAnalysisEmpties10() const { return AnalysisEmpties10; }
-    void SetAnalysisEmpties10(int empties);
+    int GetAnalysisEmpties10() const override { return AnalysisEmpties10; }
+    void SetAnalysisEmpties10(int empties) override;
     // The limit that holds on a board.
     int AnalysisEmptiesOf(int variant) const
     {
@@ -189,6 +223,7 @@ private:
     void ShowProblemHeader(const struct TProblemRecord& record, const class TNameTable& playerNames,
                            const class TNameTable& tournamentNames);
     void PlaceTaskLine();
+    void SetAnswerCaption(const QString& caption);
     TAnswerWorker AnswerWorker;
 
 public:
@@ -208,10 +243,10 @@ public:
 
     TGameBoard& GetEngine() { return *Engine; }
     TGameSession& GetSession() { return *Session; }
-    const std::string& GetIniFile() const { return IniFile; }
+    const std::string& GetIniFile() const override { return IniFile; }
     const std::string& GetCurrentFile() const { return Session->CurrentFile(); }
-    const TAppletData& GetAppletData() const { return AppletData; }
-    bool GetAutoSave() const { return AutoSave; }
+    const TAppletData& GetAppletData() const override { return AppletData; }
+    bool GetAutoSave() const override { return AutoSave; }
     bool InEditMode() const { return Session->InEditMode(); }
     bool InProblemMode() const { return Session->InProblemMode(); }
     int LineCount() const;
@@ -358,6 +393,7 @@ private:
     TCanvas discSprites;
     QImage exportBitmap;
     TDialogFolders Folders;
+    TOtherWindows Windows;
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     QSize MoveLineSize;
@@ -365,8 +401,6 @@ private:
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
 };
-
-extern TFormBoard* FormBoard;
 
 // Puts a text into a header box as the program does, showing its start (a line edit left alone
 // would show its end).

@@ -120,6 +120,15 @@ bool TFormBoard::LoadGame(const std::string& path)
     return true;
 }
 
+bool TFormBoard::OpenGameFile(const std::string& path)
+{
+    if (!LoadGame(path)) return false;
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
 bool TFormBoard::ConfirmOverwrite(const std::string& chosen, const std::string& defaultExt)
 {
     std::string path = chosen;

@@ -23,9 +23,11 @@ void TFormBoard::ShowLibraryGame(const LibraryGame& game,
 
 void TFormBoard::MnuLookUpPositionClick()
 {
-    if (!FormLib) return;
-    if (!FormLib->GetLibrary() &&
-        (!FormSelectGame || FormSelectGame->exec() != QDialog::Accepted || !FormLib->GetLibrary()))
+    TFormLib* library = Windows.Library;
+    if (!library) return;
+    if (!library->GetLibrary() &&
+        (!Windows.SelectGame || Windows.SelectGame->exec() != QDialog::Accepted ||
+         !library->GetLibrary()))
         return;
-    FormLib->LookUpPosition(*Engine);
+    library->LookUpPosition(*Engine);
 }

@@ -37,11 +37,6 @@ const QString BeyondSearchText =
     QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
                    "黒番・白番とも自由に打てます。");
 
-void SetAnswerCaption(const QString& caption)
-{
-    if (FormSol) FormSol->BtnAnswer->setText(caption);
-}
-
 // A stored game's squares up to its end mark.
 std::vector<int> StoredSquares(const TProblemRecord& record)
 {
@@ -62,6 +57,11 @@ TGameHeader ProblemHeader(const TProblemRecord& record, const TNameTable& player
 }
 
 } // namespace
+
+void TFormBoard::SetAnswerCaption(const QString& caption)
+{
+    if (Windows.Problems) Windows.Problems->BtnAnswer->setText(caption);
+}
 
 void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,
                               int empties, const TNameTable& playerNames,
@@ -147,7 +147,7 @@ void TFormBoard::JudgeProblemEnd()
     const MsgResult answer = AppDialogs().MessageBox(
         QStringLiteral("正解！次の問題にすすみますか？"), QStringLiteral("Velmora"),
         MsgIcon::NoIcon, MsgButtons::YesNo, this);
-    if (answer == MsgResult::Yes && FormSol) FormSol->NewProblem();
+    if (answer == MsgResult::Yes && Windows.Problems) Windows.Problems->NewProblem();
 }
 
 void TFormBoard::ToggleAnswer()
@@ -156,7 +156,7 @@ void TFormBoard::ToggleAnswer()
         StopAnswer();
         return;
     }
-    if (!Session->InProblemMode() && FormSol) FormSol->Redisplay();
+    if (!Session->InProblemMode() && Windows.Problems) Windows.Problems->Redisplay();
     if (!Session->InProblemMode()) return; // no problem to answer
 
     BeginAnswer();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/optionstarget.h"
+
 #include "platform/dialogs.h"
 #include "settings/appletsettings.h"
 
@@ -26,7 +28,7 @@ class TFormBoard;
 class TFormOpt : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormOpt(QWidget* parent = nullptr);
+    explicit TFormOpt(TOptionsTarget* target = nullptr, QWidget* parent = nullptr);
 
     // Handlers.
     void FormShow();
@@ -85,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TOptionsTarget* Target = nullptr;
     QWidget* CreateGeneralPage();
     QWidget* CreateAppletPage();
     QWidget* CreateListsPage();
@@ -95,5 +98,3 @@ private:
     TAppletData AppletCopy;
     int32_t BoardColorChoice = 0;
 };
-
-extern TFormOpt* FormOpt;

@@ -144,19 +144,23 @@ struct ProgramRun {
 
     ProgramRun()
     {
-        FormBoard = (board = std::make_unique<TFormBoard>()).get();
-        FormFileInfo = (info = std::make_unique<TFormFileInfo>()).get();
-        FormOpt = (opt = std::make_unique<TFormOpt>()).get();
-        FormSelectGame = (select = std::make_unique<TFormSelectGame>()).get();
-        FormSol = (sol = std::make_unique<TFormSol>()).get();
+        board = std::make_unique<TFormBoard>();
+        info = std::make_unique<TFormFileInfo>(board.get());
+        opt = std::make_unique<TFormOpt>(board.get());
+        select = std::make_unique<TFormSelectGame>(nullptr, board->GetIniFile());
+        sol = std::make_unique<TFormSol>(board.get(), &board->GetSession());
+        board->SetWindows({.FileInfo = info.get(),
+                           .SelectGame = select.get(),
+                           .Problems = sol.get(),
+                           .Options = opt.get()});
     }
     ~ProgramRun()
     {
-        FormSol = nullptr;
-        FormSelectGame = nullptr;
-        FormOpt = nullptr;
-        FormFileInfo = nullptr;
-        FormBoard = nullptr;
+        sol.reset();
+        select.reset();
+        opt.reset();
+        info.reset();
+        board.reset();
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -64,12 +64,10 @@ protected:
         ASSERT_TRUE(settings::SaveDir.Write(ini, Folder()));
         dialogs = std::make_unique<FakeDialogs>();
         board = std::make_unique<TFormBoard>();
-        FormBoard = board.get();
     }
     void TearDown() override
     {
         info.reset();
-        FormBoard = nullptr;
         board.reset();
         dialogs.reset();
         qunsetenv("VELMORA_PROGRAM_DIR");
@@ -81,7 +79,8 @@ protected:
     }
     void Open()
     {
-        info = std::make_unique<TFormFileInfo>();
+        info = std::make_unique<TFormFileInfo>(board.get());
+        board->SetWindows({.FileInfo = info.get()});
         w = info.get();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -101,9 +101,8 @@ protected:
     void TearDown() override
     {
         system.OpenGate(); // a worker waiting in a pause may end
-        FormSol = nullptr;
+        if (board) board->SetWindows({});
         sol.reset();
-        FormBoard = nullptr;
         board.reset();
         dialogs.reset();
         SetAppSystem(previousSystem);
@@ -114,9 +113,9 @@ protected:
     void CreateWindows()
     {
         board = std::make_unique<TFormBoard>();
-        FormBoard = f = board.get();
-        sol = std::make_unique<TFormSol>();
-        FormSol = sol.get();
+        f = board.get();
+        sol = std::make_unique<TFormSol>(f, &f->GetSession());
+        board->SetWindows({.Problems = sol.get()});
     }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
     std::string ProblemFile() const { return Path("vprob.db"); }

@@ -49,10 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        if (board) board->SetWindows({});
         opt.reset();
-        FormOpt = nullptr;
         board.reset();
-        FormBoard = nullptr;
         dialogs.reset();
         qunsetenv("VELMORA_PROGRAM_DIR");
     }
@@ -64,9 +63,8 @@ protected:
             file.write(ini);
         }
         board = std::make_unique<TFormBoard>();
-        FormBoard = board.get();
-        opt = std::make_unique<TFormOpt>();
-        FormOpt = opt.get();
+        opt = std::make_unique<TFormOpt>(board.get());
+        board->SetWindows({.Options = opt.get()});
     }
     // Shows the dialog as the menu command does and returns when FormShow has run.
     void Show() { opt->show(); }
