@@ -9,6 +9,8 @@
 #include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
+#include "platform/clipboard.h"
+#include "platform/fileprompts.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "platform/system.h"
@@ -54,6 +56,10 @@ constexpr int ToolBarHeight = 28;
 // board's height alone would leave room for only three or four of them.
 constexpr int MinimumListLines = 8;
 constexpr int FieldHeight = 22;
+constexpr int TaskLineHeight = 24;
+// The analysis' status line over the board's bottom margin.
+constexpr int StatusHeight = 22;
+constexpr int StatusBottomGap = 3;
 constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
 const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
@@ -132,6 +138,35 @@ QMenu* SubMenu(QWidget* parent, const char* name, const QString& caption)
     return menu;
 }
 
+std::vector<std::string> Items(const QComboBox* box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(EntryBytes(box->itemText(i), box->itemData(i, SjisBytesRole)));
+    return items;
+}
+
+// Replaces the items and keeps the text typed in the box.
+void SetItems(QComboBox* box, const std::vector<std::string>& items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    for (const auto& item : items) {
+        box->addItem(FromSjis(item));
+        box->setItemData(box->count() - 1, KeptBytes(item), SjisBytesRole);
+    }
+    ShowFromStart(box, text);
+}
+
+// The box's text as bytes; a text that is one of its entries as shown takes that entry's bytes,
+// so a name picked from the list is stored as the list holds it.
+std::string BoxText(const QComboBox* box)
+{
+    const QString text = box->currentText();
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return entry >= 0 ? EntryBytes(text, box->itemData(entry, SjisBytesRole)) : ToSjis(text);
+}
+
 } // namespace
 
 QString DateText(int year, int month, int day, int weekday)
@@ -158,7 +193,9 @@ void TFormBoard::ShowGameHeader(const QString& date, const QString& place, const
 
 TFormBoard::TFormBoard(QWidget* parent, TGameSession* session)
     : QMainWindow(parent), OwnSession(session ? nullptr : std::make_unique<TGameSession>()),
-      Session(session ? session : OwnSession.get()), Engine(&Session->Engine())
+      Session(session ? session : OwnSession.get()), Engine(&Session->Engine()),
+      Files(*Session, *this), Edit(*Session, *this), Export(*Session, *this),
+      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
@@ -580,14 +617,6 @@ void TFormBoard::CreatePanels()
 
 void TFormBoard::FormCreate()
 {
-    // The 256-colour picture for bitmap export: the 6 x 6 x 6 colour cube, then black.
-    exportBitmap = QImage(1, 1, QImage::Format_Indexed8);
-    QList<QRgb> palette(256, qRgb(0, 0, 0));
-    for (int i = 0; i < 216; ++i)
-        palette[i] = qRgb((i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
-    exportBitmap.setColorTable(palette);
-    exportBitmap.fill(0);
-
     // The settings file is read once for everything the window takes from it.
     const profile::Document ini = profile::Document::Load(IniFile);
     // Initial folders of the file dialogs.
@@ -628,8 +657,7 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     Engine->SetBoardColor(BoardColor.Read(ini));
     AppletData = ReadAppletData(ini);
     analysisItem->setChecked(settings::Analysis.Read(ini));
-    AnalysisEmpties = settings::AnalysisEmpties.Read(ini);
-    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(ini);
+    Analysis.TakeLimits(settings::AnalysisEmpties.Read(ini), settings::AnalysisEmpties10.Read(ini));
 }
 
 void TFormBoard::RenderBoardImages()
@@ -650,7 +678,7 @@ void TFormBoard::SetGuideOption(bool on)
 
 void TFormBoard::Redraw()
 {
-    RefreshAnalysis();
+    Analysis.Refresh();
     DrawBoardImage();
     if (!Session->InEditMode()) {
         for (int c = 0; c < 2; ++c)
@@ -681,7 +709,7 @@ void TFormBoard::ApplyLayout()
     centralWidget()->setFixedSize(clientWidth, clientHeight);
     toolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
     setFixedSize(clientWidth, clientHeight + mainMenu->sizeHint().height());
-    KeepReviewBeside();
+    Analysis.KeepReviewBeside();
 }
 
 void TFormBoard::PanelGameResize()
@@ -698,7 +726,7 @@ void TFormBoard::RebuildView()
 void TFormBoard::GameReplaced()
 {
     // The answer played on the game that was replaced: it ends before anything is shown.
-    StopAnswerAndWait();
+    Problems.StopAnswerAndWait();
     taskLine->hide();
     ApplyLayout();
 
@@ -709,7 +737,7 @@ void TFormBoard::GameReplaced()
     boardView->repaint();
 
     SyncMoveList();
-    AnalysisGameReplaced();
+    Analysis.GameReplaced();
 }
 
 void TFormBoard::ModeChanged()
@@ -726,8 +754,9 @@ void TFormBoard::ModeChanged()
         editPanel->setVisible(editing);
         editPanel->setEnabled(editing);
     }
-    // Problem play keeps its answers to itself.
-    if (Session->InProblemMode() && FormReview) FormReview->close();
+    // Cancelling an edit during problem play brings its task line back.
+    if (panelsChange && !editing && Session->InProblemMode()) taskLine->show();
+    Analysis.ModeChanged();
 }
 
 void TFormBoard::HeaderChanged()
@@ -822,10 +851,10 @@ void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
     Redraw();
     SyncMoveList();
     const bool replies = Session->InProblemMode() && !Session->IsFreePlay();
-    if (replies) AnswerUserMove();
+    if (replies) Problems.AnswerUserMove();
     Session->SelectLastLine();
     SyncMoveList();
-    if (replies && Engine->IsGameOver()) JudgeProblemEnd();
+    if (replies && Engine->IsGameOver()) Problems.JudgeProblemEnd();
 }
 
 void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
@@ -898,11 +927,287 @@ void TFormBoard::closeEvent(QCloseEvent* event)
 {
     // Closing while the program thinks about its reply does not wait for the search; the handler
     // that runs it unwinds once this event is done.
-    StopReplies();
+    Problems.StopReplies();
     SaveAtClose();
     for (QWidget* w : std::initializer_list<QWidget*>{Windows.FileInfo, Windows.Library,
-                                                      Windows.Problems, FormReview})
+                                                      Windows.Problems, Analysis.GetReview()})
         if (w) w->close();
     event->accept();
     emit Closed();
+}
+
+void TFormBoard::SetWindows(const TOtherWindows& windows)
+{
+    Windows = windows;
+    LibraryCommands.SetWindows(windows.Library, windows.SelectGame);
+    Problems.SetProblemWindow(windows.Problems);
+}
+
+// Name lists and header fields.
+
+std::vector<std::string> TFormBoard::GetPlayerList() const
+{
+    return Items(blackPlayerBox);
+}
+std::vector<std::string> TFormBoard::GetPlaceList() const
+{
+    return Items(placeBox);
+}
+
+void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
+{
+    SetItems(blackPlayerBox, names);
+    SetItems(whitePlayerBox, names);
+}
+
+void TFormBoard::SetPlaceList(const std::vector<std::string>& names)
+{
+    SetItems(placeBox, names);
+}
+
+void TFormBoard::TakeHeaderFromFields()
+{
+    Session->SetHeaderFromUser({ToSjis(dateField->text()), BoxText(placeBox),
+                                BoxText(blackPlayerBox), BoxText(whitePlayerBox)});
+}
+
+void TFormBoard::ShowPlayerNames(const std::string& black, const std::string& white)
+{
+    ShowFromStart(blackPlayerBox, FromSjis(black));
+    ShowFromStart(whitePlayerBox, FromSjis(white));
+}
+
+// Game files and transcripts.
+
+bool TFormBoard::SaveGame(const std::string& path)
+{
+    return Files.Save(path);
+}
+bool TFormBoard::LoadGame(const std::string& path)
+{
+    return Files.Load(path);
+}
+
+bool TFormBoard::OpenGameFile(const std::string& path)
+{
+    if (!LoadGame(path)) return false;
+    BringForward();
+    return true;
+}
+
+void TFormBoard::BringForward()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TFormBoard::ConfirmOverwrite(const std::string& path, const std::string& defaultExt)
+{
+    return ::ConfirmOverwrite(path, defaultExt, this);
+}
+
+void TFormBoard::OpenCommandLineFile(int argc, char** argv)
+{
+    Files.OpenCommandLineFile(argc, argv);
+}
+void TFormBoard::ActLoadExecute()
+{
+    Files.Open();
+}
+void TFormBoard::ActSaveAsExecute()
+{
+    Files.SaveAs();
+}
+void TFormBoard::ActSaveExecute()
+{
+    Files.SaveCurrent();
+}
+void TFormBoard::Mnu_CopyClick()
+{
+    Files.CopyTranscript();
+}
+void TFormBoard::Mnu_PasteClick()
+{
+    Files.Paste();
+}
+void TFormBoard::Mnu_CopyBoardClick()
+{
+    Files.CopyBoard();
+}
+
+void TFormBoard::SaveAtClose()
+{
+    // A program folder that cannot be written loses these silently; the program still closes.
+    SaveNameList(PlaceFile, GetPlaceList());
+    SaveNameList(PlayerFile, GetPlayerList());
+    // One replacement of the settings file for all of them.
+    profile::Document ini = profile::Document::Load(IniFile);
+    settings::AutoSaveData.Write(ini, AutoSave);
+    settings::Guide.Write(ini, Engine->GetGuide());
+    settings::BoardColor.Write(ini, Engine->GetBoardColor());
+    settings::Analysis.Write(ini, AnalysisOn());
+    settings::AnalysisEmpties.Write(ini, Analysis.GetEmpties());
+    settings::AnalysisEmpties10.Write(ini, Analysis.GetEmpties10());
+    settings::LoadDir.Write(ini, Folders.Load);
+    settings::SaveDir.Write(ini, Folders.Save);
+    settings::AplDir.Write(ini, Folders.Applet);
+    settings::BmpDir.Write(ini, Folders.Bitmap);
+    ini.Save();
+}
+
+// Board edit.
+
+void TFormBoard::EnterEditMode()
+{
+    Session->BeginEdit();
+}
+void TFormBoard::LeaveEditMode()
+{
+    Session->CancelEdit();
+}
+void TFormBoard::Mnu_EditBoardClick()
+{
+    Edit.Begin();
+}
+void TFormBoard::BtnEditOKClick()
+{
+    Edit.Apply(turnChoice->checkedId() + 1);
+}
+void TFormBoard::BtnEditCancelClick()
+{
+    Edit.Cancel();
+}
+
+// Export.
+
+void TFormBoard::MnuAppletClick()
+{
+    Export.AppletPage();
+}
+void TFormBoard::Mnu_CopyAppletClick()
+{
+    Export.CopyApplet();
+}
+void TFormBoard::MnuBitMapClick()
+{
+    Export.Bitmap();
+}
+
+void TFormBoard::LendBoardImages(TGameBoard& engine)
+{
+    engine.SetImages(&boardPanels, &discSprites);
+}
+
+void TFormBoard::ChangeBoardColor(int32_t colour)
+{
+    Engine->SetBoardColor(colour);
+    RenderBoardImages();
+}
+
+// Game library.
+
+void TFormBoard::ShowLibraryGame(const LibraryGame& game,
+                                 const std::vector<TNameEntry>& tournaments,
+                                 const std::vector<TNameEntry>& players, int orientation)
+{
+    LibraryCommands.ShowLibraryGame(game, tournaments, players, orientation);
+}
+
+void TFormBoard::MnuLookUpPositionClick()
+{
+    LibraryCommands.LookUpPosition();
+}
+
+// Problem play.
+
+void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,
+                              int empties, const TNameTable& playerNames,
+                              const TNameTable& tournamentNames)
+{
+    Problems.SetUpProblem(header, record, empties, playerNames, tournamentNames);
+}
+
+void TFormBoard::ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
+                                 const TNameTable& playerNames, const TNameTable& tournamentNames)
+{
+    Problems.ShowProblemGame(header, record, playerNames, tournamentNames);
+}
+
+void TFormBoard::ToggleAnswer()
+{
+    Problems.ToggleAnswer();
+}
+
+QString TFormBoard::TaskLineText() const
+{
+    return taskLine->text();
+}
+void TFormBoard::SetTaskLineText(const QString& text)
+{
+    taskLine->setText(text);
+}
+void TFormBoard::RepaintTaskLine()
+{
+    taskLine->repaint();
+}
+
+void TFormBoard::ShowTaskLine()
+{
+    const QRect board = boardView->geometry();
+    taskLine->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight, board.width(),
+                          TaskLineHeight);
+    taskLine->show();
+    taskLine->raise();
+}
+
+void TFormBoard::KeepMoveListReadable()
+{
+    QPalette readable = moveList->palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    moveList->setPalette(readable);
+}
+
+// Exact analysis.
+
+bool TFormBoard::AnalysisOn() const
+{
+    return analysisItem->isChecked();
+}
+
+void TFormBoard::MnuAnalysisClick()
+{
+    // The action toggled its own check mark already.
+    Redraw();
+}
+
+void TFormBoard::MnuReviewClick()
+{
+    Analysis.OpenReview();
+}
+
+void TFormBoard::PlaceAnalysisStatus()
+{
+    const QRect board = boardView->geometry();
+    analysisStatus->setGeometry(board.x(), board.bottom() + 1 - StatusHeight - StatusBottomGap,
+                                board.width(), StatusHeight);
+}
+
+void TFormBoard::SetAnalysisStatus(const QString& text)
+{
+    analysisStatus->setText(text);
+    analysisStatus->setVisible(!text.isEmpty());
+}
+
+void TFormBoard::HideAnalysisStatus()
+{
+    analysisStatus->hide();
+}
+
+void TFormBoard::DrawBoardImage()
+{
+    Engine->SetImages(&boardPanels, &discSprites);
+    Engine->Draw(boardView->Canvas, Analysis.Marks());
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "analysis/analysiscommands.h"
+#include "edit/editcommands.h"
 #include "engine/gameboard.h"
+#include "export/exportcommands.h"
+#include "gamefile/filecommands.h"
 #include "gamefile/gamefileopener.h"
 #include "library/libraryboard.h"
+#include "library/librarycommands.h"
 #include "platform/canvas.h"
-#include "problems/answerworker.h"
+#include "problems/problemcommands.h"
 #include "problems/problemplay.h"
 #include "session/gamesession.h"
 #include "settings/appletsettings.h"
@@ -73,6 +78,10 @@ class TFormBoard : public QMainWindow,
                    public TGameFileOpener,
                    public TLibraryBoard,
                    public TProblemPlay,
+                   private TFileWindow,
+                   private TExportWindow,
+                   private TProblemWindow,
+                   private TAnalysisWindow,
                    private TSessionListener {
     Q_OBJECT
 public:
@@ -80,10 +89,10 @@ public:
     explicit TFormBoard(QWidget* parent = nullptr, TGameSession* session = nullptr);
     ~TFormBoard() override;
     // The windows made after this one.
-    void SetWindows(const TOtherWindows& windows) { Windows = windows; }
+    void SetWindows(const TOtherWindows& windows);
 
     // Showing the game.
-    void Redraw();
+    void Redraw() override;
     void RebuildView();
     void StartNewGame(int variant, int setup);
     void RenderBoardImages();
@@ -165,66 +174,53 @@ public:
                          const TNameTable& playerNames, const TNameTable& tournamentNames) override;
     // Starts the automatic answer, or stops it at once when it runs.
     void ToggleAnswer() override;
-    void BeginAnswer();
-    void EndAnswer();
+    void BeginAnswer() { Problems.BeginAnswer(); }
+    void EndAnswer() { Problems.EndAnswer(); }
     bool IsAnswering() const override { return Session->IsAnswering(); }
     QWidget* BoardWindow() override { return this; }
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
-    void StopAnswerAndWait();
+    void StopAnswerAndWait() { Problems.StopAnswerAndWait(); }
 
     // Exact analysis: the scores of every move on the board's squares, and the review of the
     // game's endgame in a window of its own.
     void MnuAnalysisClick();
     void MnuReviewClick();
-    bool AnalysisOn() const;
-    int GetAnalysisEmpties() const override { return AnalysisEmpties; }
-    void SetAnalysisEmpties(int empties) override;
+    bool AnalysisOn() const override;
+    int GetAnalysisEmpties() const override { return Analysis.GetEmpties(); }
+    void SetAnalysisEmpties(int empties) override { Analysis.SetEmpties(empties); }
     // The limit of the Perfect and Octo boards.
-    int GetAnalysisEmpties10() const override { return AnalysisEmpties10; }
-    void SetAnalysisEmpties10(int empties) override;
+    int GetAnalysisEmpties10() const override { return Analysis.GetEmpties10(); }
+    void SetAnalysisEmpties10(int empties) override { Analysis.SetEmpties10(empties); }
     // The limit that holds on a board.
-    int AnalysisEmptiesOf(int variant) const
-    {
-        return variant == 0 ? AnalysisEmpties : AnalysisEmpties10;
-    }
+    int AnalysisEmptiesOf(int variant) const { return Analysis.EmptiesOf(variant); }
     // The marks drawn on the board now.
-    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
+    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const { return Analysis.Marks(); }
     // The analysis of the game, made on first use; nullptr before.
-    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.get(); }
-    analysis::TGameAnalysis& UseAnalysis();
+    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.GetAnalysis(); }
+    analysis::TGameAnalysis& UseAnalysis() { return Analysis.UseAnalysis(); }
     // Shows position n of the record with its move list line, as a click on that line does.
-    void ShowPositionOfRecord(int n);
-    TFormReview* GetFormReview() const { return FormReview; }
+    void ShowPositionOfRecord(int n) { Analysis.ShowPositionOfRecord(n); }
+    TFormReview* GetFormReview() const { return Analysis.GetReview(); }
 
 private:
-    // Takes what the analysis' worker found; the worker asks for it with a queued call.
-    Q_INVOKABLE void DrainAnalysis();
-    // Tells the analysis which position is on show and updates its status line.
-    void RefreshAnalysis();
-    bool AnalysisVisible() const;
-    void ShowAnalysisStatus();
-    void DrawBoardImage();
-    // The game was replaced, or problem play began or ended.
-    void AnalysisGameReplaced();
-    // Puts the review window beside the main window; an open one only when the main window,
-    // grown with its board, now covers it.
-    void PlaceReview();
-    void KeepReviewBeside();
-    std::unique_ptr<analysis::TGameAnalysis> Analysis;
-    TFormReview* FormReview = nullptr;
-    int AnalysisEmpties = settings::AnalysisEmpties.Default;
-    int AnalysisEmpties10 = settings::AnalysisEmpties10.Default;
-
-    // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
-    Q_INVOKABLE void DrainAnswerSteps();
-    void ApplyAnswerStep(const TAnswerWorker::TStep& step);
-    void StopAnswer();
-    void FinishAnswer();
-    void ShowProblemHeader(const struct TProblemRecord& record, const class TNameTable& playerNames,
-                           const class TNameTable& tournamentNames);
-    void PlaceTaskLine();
-    void SetAnswerCaption(const QString& caption);
-    TAnswerWorker AnswerWorker;
+    // The window's services to the feature commands.
+    QWidget* DialogOwner() override { return this; }
+    void ShowMoveList() override { SyncMoveList(); }
+    void BringForward() override;
+    void TakeHeaderFromFields() override;
+    void ShowHeader() override { HeaderChanged(); }
+    void ShowPlayerNames(const std::string& black, const std::string& white) override;
+    void LendBoardImages(TGameBoard& engine) override;
+    const std::string& AppletTemplateFile() const override { return AppletFile; }
+    QString TaskLineText() const override;
+    void SetTaskLineText(const QString& text) override;
+    void RepaintTaskLine() override;
+    void ShowTaskLine() override;
+    void KeepMoveListReadable() override;
+    void PlaceAnalysisStatus() override;
+    void SetAnalysisStatus(const QString& text) override;
+    void HideAnalysisStatus() override;
+    void DrawBoardImage() override;
 
 public:
     // Handlers.
@@ -253,14 +249,11 @@ public:
     int LinePosition(int line) const { return Session->LinePosition(line); }
 
     // The initial folders of the file dialogs.
-    struct TDialogFolders {
-        std::string Save, Applet, Bitmap, Load;
-    };
-    TDialogFolders& DialogFolders() { return Folders; }
+    TDialogFolders& DialogFolders() override { return Folders; }
     // The board panels of the three boards, drawn in the board colour.
     TCanvas& BoardPanels() { return boardPanels; }
     // The 256-colour picture of the last bitmap export.
-    const QImage& ExportBitmap() const { return exportBitmap; }
+    const QImage& ExportBitmap() const { return Export.BitmapImage(); }
 
 signals:
     // The window has closed: the program ends.
@@ -285,23 +278,10 @@ private:
 
     // Move list: brings the list widget to the session's lines and selection.
     void SyncMoveList();
-    // The header fields as the session's texts.
-    void TakeHeaderFromFields();
-
-    // Problem mode: the program's replies to a move of the user, and the judgement at the end.
-    void AnswerUserMove();
-    // Ends the replies under way at once: the search returns without a move, no further one starts.
-    void StopReplies();
-    void JudgeProblemEnd();
 
     bool SelectingLine = false;
     bool ShowingHeader = false;
-    // The caption of the answer button says "stop" and the task line "thinking".
-    bool AnswerShown = false;
     int ListGeneration = -1;
-    // The program is searching its replies on this thread; a close request meanwhile stops them.
-    bool Replying = false;
-    bool ReplyStopped = false;
     bool AutoSave = true;
     std::unique_ptr<TGameSession> OwnSession;
     TGameSession* Session = nullptr;
@@ -391,7 +371,6 @@ private:
     QAction* goLastItem = nullptr;                 // Mnu_GoLast
     TCanvas boardPanels;
     TCanvas discSprites;
-    QImage exportBitmap;
     TDialogFolders Folders;
     TOtherWindows Windows;
     std::array<QComboBox*, 2> PlayerBoxes{};
@@ -400,6 +379,13 @@ private:
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
+    // The feature commands, on the session and this window's services.
+    TFileCommands Files;
+    TEditCommands Edit;
+    TExportCommands Export;
+    TLibraryCommands LibraryCommands;
+    TProblemCommands Problems;
+    TAnalysisCommands Analysis;
 };
 
 // Puts a text into a header box as the program does, showing its start (a line edit left alone
