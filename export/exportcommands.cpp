@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -35,6 +36,10 @@ bool DrawDiagram(const TGameBoard& engine, int size, QImage& image)
     QImage reduced =
         picture.GetImage().convertToFormat(QImage::Format_Indexed8, image.colorTable());
     if (reduced.isNull() || reduced.width() != size) return false;
+    // The writer stores whole rows, the bytes that pad them to 4 too; Qt leaves those as the
+    // memory held them, which would put stray bytes into the file.
+    for (int y = 0; y < size; ++y)
+        std::memset(reduced.scanLine(y) + size, 0, std::size_t(reduced.bytesPerLine() - size));
     image = std::move(reduced);
     return true;
 }

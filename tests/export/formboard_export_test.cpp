@@ -226,6 +226,13 @@ protected:
         EXPECT_EQ(bmp.U32(10), 14u + 40u + 1024u);
         EXPECT_EQ(bmp.Bytes.size(), 14 + 40 + 1024 + (size + 3) / 4 * 4 * size);
         for (int i = 0; i < 256; ++i) EXPECT_EQ(bmp.PaletteColour(i), CubeColour(i)) << i;
+        // The bytes that pad each row to a multiple of 4 are zero, not what memory held.
+        const std::size_t stride = (size + 3) / 4 * 4, pixels = 14 + 40 + 1024;
+        int stray = 0;
+        for (int y = 0; y < size; ++y)
+            for (std::size_t x = size; x < stride; ++x)
+                stray += bmp.Bytes[pixels + y * stride + x] != 0;
+        EXPECT_EQ(stray, 0);
     }
     void ExpectPixelsOf(const Bitmap& bmp, const TCanvas& drawn)
     {
