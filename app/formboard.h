@@ -71,8 +71,10 @@ struct TBoardPosition;
 // The main window: a view of the game session (session/gamesession.h). It shows the session's
 // board, header texts and move lines and turns the user's clicks and commands into session
 // operations; it keeps the session's header texts as the user types them. Its widgets and actions
-// are private, each under its component name as objectName, so tests and other windows reach
-// them by name; what other windows may ask of the window itself is the public functions below.
+// are private, each under its component name as objectName, so tests reach them by name. Other
+// windows see it only through the small interfaces it implements (the options, the file opener,
+// the library's board, problem play); the feature commands it holds see it through their window
+// services. Its other public functions are its commands and handlers, as the menus run them.
 class TFormBoard : public QMainWindow,
                    public TOptionsTarget,
                    public TGameFileOpener,
