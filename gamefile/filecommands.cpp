@@ -5,6 +5,7 @@
 #include "gamefile/datafiles.h"
 #include "gamefile/fileio.h"
 #include "gamefile/gamerecord.h"
+#include "gamefile/sessionfiles.h"
 #include "gamefile/transcript.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -33,11 +34,10 @@ TFileCommands::TFileCommands(TGameSession& session, TFileWindow& window)
 bool TFileCommands::Save(const std::string& path)
 {
     Window.TakeHeaderFromFields();
+    if (!SaveGameFile(Session, path)) return false;
+    Window.DialogFolders().Save = FolderOfPath(path);
     const TGameHeader& h = Session.Header();
     GameHeaderTexts texts{h.Date, h.Place, h.Black, h.White};
-    if (!WriteGameFile(path, Session.Engine(), texts)) return false;
-    Window.DialogFolders().Save = FolderOfPath(path);
-    Session.SetCurrentFile(path);
     if (Window.GetAutoSave()) {
         std::vector<std::string> places = Window.GetPlaceList(), players = Window.GetPlayerList();
         MoveSavedNamesToTop(places, players, texts);
@@ -52,14 +52,9 @@ bool TFileCommands::Save(const std::string& path)
 
 bool TFileCommands::Load(const std::string& path)
 {
-    GameRecordFile record;
-    if (!ReadGameFile(path, record)) return false;
-    Session.ReplaceGame([&](TGameBoard& board) { ApplyGameRecord(record, board); });
-    Session.SetHeader({record.Texts.DateText, record.Texts.PlaceText, record.Texts.BlackName,
-                       record.Texts.WhiteName});
+    if (!LoadGameFile(Session, path)) return false;
     Window.Redraw();
     Window.DialogFolders().Load = FolderOfPath(path);
-    Session.SetCurrentFile(path);
     return true;
 }
 
@@ -117,18 +112,13 @@ void TFileCommands::CopyTranscript()
 void TFileCommands::Paste()
 {
     if (Session.InEditMode()) return;
-    const std::string text = ClipboardText().value_or("");
     // A board line is a position to set up on its board, as the board editor's OK does; no
-    // transcript can look like one, since X and O name no column.
-    if (Session.PasteBoardLine(text)) {
-        Window.Redraw();
-        return;
-    }
-    // A clipboard without text reads as an empty text: nothing is played, and the game is still
-    // shown at its last position with no file of its own, as after any paste.
-    PastedTranscript pasted;
-    Session.ReplaceGame([&](TGameBoard& board) { pasted = PasteTranscript(board, text); });
-    if (pasted.HeaderFound) Window.ShowPlayerNames(pasted.BlackName, pasted.WhiteName);
+    // transcript can look like one, since X and O name no column. A clipboard without text reads
+    // as an empty text: nothing is played, and the game is still shown at its last position with
+    // no file of its own, as after any paste.
+    const TPasted pasted = PasteText(Session, ClipboardText().value_or(""));
+    if (pasted.Moves.HeaderFound)
+        Window.ShowPlayerNames(pasted.Moves.BlackName, pasted.Moves.WhiteName);
     Window.Redraw();
 }
 

@@ -4,6 +4,7 @@
 #include "library/formlibrary.h"
 #include "library/formselect.h"
 #include "library/gamelibrary.h"
+#include "library/sessiongames.h"
 
 TLibraryCommands::TLibraryCommands(TGameSession& session, TWindowServices& window)
     : Session(session), Window(window)
@@ -20,9 +21,7 @@ void TLibraryCommands::ShowLibraryGame(const LibraryGame& game,
                                        const std::vector<TNameEntry>& tournaments,
                                        const std::vector<TNameEntry>& players, int orientation)
 {
-    Session.ReplaceGame([&](TGameBoard& board) { ReplayLibraryGame(game, board, orientation); });
-    const TLibraryGameTexts texts = LibraryGameTexts(game, tournaments, players);
-    Session.SetHeader({texts.Date, texts.Place, texts.BlackPlayer, texts.WhitePlayer});
+    ::ShowLibraryGame(Session, game, tournaments, players, orientation);
     Window.Redraw();
     Window.BringForward();
 }

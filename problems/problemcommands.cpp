@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
 #include "problems/problemfile.h"
+#include "problems/problemsetup.h"
 
 #include <QPushButton>
 
@@ -21,25 +22,6 @@ const QString StopCaption = QStringLiteral("中止");
 const QString BeyondSearchText =
     QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
                    "黒番・白番とも自由に打てます。");
-
-// A stored game's squares up to its end mark.
-std::vector<int> StoredSquares(const TProblemRecord& record)
-{
-    std::vector<int> squares;
-    for (int i = 0; i < TProblemRecord::DataBytes; ++i) {
-        const int m = record.Data()[i];
-        if ((m & TProblemRecord::EndFlag) != 0) break;
-        squares.push_back(m);
-    }
-    return squares;
-}
-
-TGameHeader ProblemHeader(const TProblemRecord& record, const TNameTable& playerNames,
-                          const TNameTable& tournamentNames)
-{
-    return {std::to_string(record.Year()), tournamentNames.Name(record.Tournament()),
-            playerNames.Name(record.BlackPlayer()), playerNames.Name(record.WhitePlayer())};
-}
 
 } // namespace
 
@@ -64,21 +46,7 @@ void TProblemCommands::SetUpProblem(const TProblemHeader& header, const TProblem
                                     int empties, const TNameTable& playerNames,
                                     const TNameTable& tournamentNames)
 {
-    TProblemSetUp problem;
-    problem.Variant = header.BoardType;
-    problem.GoalColour = record.GoalColour();
-    problem.GoalKind = record.GoalKind();
-    problem.Header = ProblemHeader(record, playerNames, tournamentNames);
-    if (record.StoresPosition()) {
-        problem.GivenPosition = true;
-        problem.Cells.assign(record.Data(), record.Data() + TProblemRecord::DataBytes);
-        problem.SideToMove = problem.GoalColour;
-    } else {
-        problem.Setup = record.StartSetup();
-        problem.Moves = StoredSquares(record);
-        problem.Empties = empties;
-    }
-    Session.SetUpProblem(problem);
+    Session.SetUpProblem(ProblemSetUpOf(header, record, empties, playerNames, tournamentNames));
     Window.SetTaskLineText(QString::fromStdString(Session.TaskText()));
     Window.ShowTaskLine();
     Window.Redraw();
@@ -96,7 +64,7 @@ void TProblemCommands::ShowProblemGame(const TProblemHeader& header, const TProb
         return;
     }
     Session.ShowProblemGame(header.BoardType, record.StartSetup(), StoredSquares(record),
-                            ProblemHeader(record, playerNames, tournamentNames));
+                            ProblemHeaderOf(record, playerNames, tournamentNames));
     // From its start, with the start line selected to match.
     GoStart();
 }

@@ -29,6 +29,8 @@ void PlayMovesForSideToMove(TGameBoard& engine, const std::vector<int>& squares,
 
 TGameSession::TGameSession() : Board(std::make_unique<TGameBoard>())
 {
+    // A session always holds a game: the Standard board from the Cross start until told otherwise.
+    Board->NewGame(0, 0);
     RebuildLines();
 }
 

@@ -63,6 +63,7 @@ struct TProblemSetUp {
 // SelectedLine() is -1 or a line index; outside problem play the user colour is the side to move.
 class TGameSession {
 public:
+    // Holds the Standard board from the Cross start.
     TGameSession();
     ~TGameSession();
     TGameSession(const TGameSession&) = delete;
