@@ -36,7 +36,7 @@ public:
     void NewProblem();
     // Sets the problem shown last up again, from its start.
     void Redisplay();
-    // The enabled state of every button, from this window's state and the main window's answer.
+    // The enabled state of every button, from this window's state and the session's answer.
     void UpdateButtons();
 
     void BtnNewClick() { NewProblem(); }

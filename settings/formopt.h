@@ -19,12 +19,12 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class TFormBoard;
 
 // The options dialog: the general options, the applet export settings, the board colour and the
 // player and place lists. Every showing loads copies of the main window's values (FormShow); only
 // OK hands them back, writes the "Applet" section of the settings file and replaces the lists.
-// Cancel, Esc and the close box drop every change. The main window is the global FormBoard.
+// Cancel, Esc and the close box drop every change. The options are the target's, handed in by
+// the application (settings/optionstarget.h).
 class TFormOpt : public QDialog {
     Q_OBJECT
 public:
