@@ -2,6 +2,7 @@
 
 #include "about/programicon.h"
 #include "platform/canvas.h"
+#include "platform/language.h"
 #include "platform/system.h"
 
 #include <QFont>
@@ -18,7 +19,7 @@ constexpr int PictureSize = 48;
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName("AboutBox");
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowIcon(ProgramIcon());
     setModal(true);
 
@@ -54,5 +55,5 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
 void OpenHelp()
 {
-    AppSystem().ShellOpen(AppSystem().ProgramFolder() + "/readme.txt");
+    AppSystem().ShellOpen(AppSystem().ProgramFolder() + "/" + ReadmeFileName());
 }

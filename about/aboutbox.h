@@ -16,6 +16,6 @@ public:
     QPushButton* OKButton = nullptr;
 };
 
-// Opens "readme.txt" beside the program with the desktop's default action; the outcome is not
-// checked.
+// Opens the readme of the windows' language beside the program ("readme.txt", in English
+// "readme_en.txt") with the desktop's default action; the outcome is not checked.
 void OpenHelp();

@@ -96,24 +96,24 @@ void TAnalysisCommands::ShowStatus()
     const analysis::TBoardPosition position = analysis::PositionAt(engine, engine.GetCurrent());
     const analysis::TPositionScores* scores = Analysis ? Analysis->Shown() : nullptr;
     if (!analysis::Solvable(position.Variant)) {
-        text = QStringLiteral("解析はスタンダード盤のみ");
+        text = tr("解析はスタンダード盤のみ");
     } else if (const int limit = EmptiesOf(position.Variant);
                analysis::EmptiesOf(position) > limit) {
-        text = QStringLiteral("解析は空き%1以下の局面から").arg(limit);
+        text = tr("解析は空き%1以下の局面から").arg(limit);
     } else if (!scores) {
         text.clear();
     } else if (!scores->Complete) {
         const int total = engine.LegalMoveCount(engine.SideToMove());
-        text = QStringLiteral("解析中… %1/%2").arg(scores->Moves.size()).arg(total);
+        text = tr("解析中… %1/%2").arg(scores->Moves.size()).arg(total);
     } else if (scores->Kind == exact::TRootKind::Pass) {
-        text = QStringLiteral("パス　評価 %1").arg(Qs(analysis::ScoreText(scores->Score)));
+        text = tr("パス　評価 %1").arg(Qs(analysis::ScoreText(scores->Score)));
     } else if (scores->Kind == exact::TRootKind::GameOver) {
-        text = QStringLiteral("終局");
+        text = tr("終局");
     } else {
         QStringList best;
         for (int square : scores->BestMoves())
             best << Qs(SquareLabel(engine, square, engine.SideToMove()));
-        text = QStringLiteral("最善 %1（%2）")
+        text = tr("最善 %1（%2）")
                    .arg(Qs(analysis::ScoreText(scores->Score)), best.join(QStringLiteral(" ")));
     }
     Window.SetAnalysisStatus(text);

@@ -21,11 +21,26 @@
 namespace {
 
 enum Column { ColNumber, ColColour, ColMove, ColScore, ColBest, ColBestScore, ColLoss, Columns };
-const char* const ColumnTitles[Columns] = {"手数", "色", "着手", "評価", "最善手", "最善", "損失"};
+const char* const ColumnTitles[Columns] = {
+    QT_TRANSLATE_NOOP("TFormReview", "手数"),   QT_TRANSLATE_NOOP("TFormReview", "色"),
+    QT_TRANSLATE_NOOP("TFormReview", "着手"),   QT_TRANSLATE_NOOP("TFormReview", "評価"),
+    QT_TRANSLATE_NOOP("TFormReview", "最善手"), QT_TRANSLATE_NOOP("TFormReview", "最善"),
+    QT_TRANSLATE_NOOP("TFormReview", "損失")};
 const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
-const QString PendingText = QStringLiteral("…");
-const QString CancelCaption = QStringLiteral("中止");
-const QString ResumeCaption = QStringLiteral("再開");
+QString PendingText()
+{
+    return TFormReview::tr("…");
+}
+
+QString CancelCaption()
+{
+    return TFormReview::tr("中止");
+}
+
+QString ResumeCaption()
+{
+    return TFormReview::tr("再開");
+}
 const QString ProgressFormat = QStringLiteral("%v / %m");
 constexpr uint32_t LossColour = 0x0000C0;    // dark red
 constexpr uint32_t LossRowColour = 0xE8E8FF; // pale red
@@ -51,7 +66,7 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     : QWidget(owner, Qt::Window), Analysis(analysis)
 {
     setObjectName("FormReview");
-    setWindowTitle(QStringLiteral("終盤解析"));
+    setWindowTitle(tr("終盤解析"));
     setFont(PixelFont(WindowFace, 12));
 
     LabelReview = new QLabel(this);
@@ -62,7 +77,7 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     ListReview->setObjectName("ListReview");
     ListReview->setColumnCount(Columns);
     QStringList titles;
-    for (const char* t : ColumnTitles) titles << QString::fromUtf8(t);
+    for (const char* t : ColumnTitles) titles << tr(t);
     ListReview->setHeaderLabels(titles);
     ListReview->setRootIsDecorated(false);
     ListReview->setUniformRowHeights(true);
@@ -89,7 +104,7 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     ProgressReview = new QProgressBar(this);
     ProgressReview->setObjectName("ProgressReview");
     ProgressReview->setFormat(ProgressFormat);
-    BtnReviewCancel = new QPushButton(CancelCaption, this);
+    BtnReviewCancel = new QPushButton(CancelCaption(), this);
     BtnReviewCancel->setObjectName("BtnReviewCancel");
     connect(BtnReviewCancel, &QPushButton::clicked, this, &TFormReview::BtnReviewCancelClick);
 
@@ -180,13 +195,12 @@ void TFormReview::Refresh()
     for (int i = 0; i < int(rows.size()); ++i) FillRow(i, rows[i]);
 
     if (!analysis::Solvable(engine.GetVariant()))
-        LabelReview->setText(QStringLiteral("終盤解析はスタンダード盤のみです"));
+        LabelReview->setText(tr("終盤解析はスタンダード盤のみです"));
     else if (rows.empty())
-        LabelReview->setText(
-            QStringLiteral("空きが%1以下の局面で打たれた手はありません").arg(limit));
+        LabelReview->setText(tr("空きが%1以下の局面で打たれた手はありません").arg(limit));
     else
         LabelReview->setText(
-            QStringLiteral("%1手目（空き%2）から最後の手まで")
+            tr("%1手目（空き%2）から最後の手まで")
                 .arg(rows.front().Number)
                 .arg(analysis::EmptiesOf(analysis::PositionAt(engine, rows.front().Position))));
     SelectShownRow();
@@ -195,12 +209,12 @@ void TFormReview::Refresh()
     // only, and say so.
     const bool partial =
         std::any_of(rows.begin(), rows.end(), [](const auto& row) { return !row.Known; });
-    LabelReviewTotal->setText(
-        rows.empty() ? QString()
-                     : QStringLiteral("損失の合計%1　黒 %2　白 %3")
-                           .arg(partial ? QStringLiteral("（解析済みの手のみ）") : QString())
-                           .arg(totals.Lost[0])
-                           .arg(totals.Lost[1]));
+    LabelReviewTotal->setText(rows.empty()
+                                  ? QString()
+                                  : tr("損失の合計%1　黒 %2　白 %3")
+                                        .arg(partial ? tr("（解析済みの手のみ）") : QString())
+                                        .arg(totals.Lost[0])
+                                        .arg(totals.Lost[1]));
     ShowProgress();
 }
 
@@ -213,7 +227,7 @@ void TFormReview::ShowProgress()
     // With no row to solve the bar stays full but counts nothing.
     ProgressReview->setFormat(RowsShown.empty() ? QString() : ProgressFormat);
     const bool running = Running();
-    BtnReviewCancel->setText(running || !Cancelled ? CancelCaption : ResumeCaption);
+    BtnReviewCancel->setText(running || !Cancelled ? CancelCaption() : ResumeCaption());
     BtnReviewCancel->setEnabled(running || Cancelled);
 }
 
@@ -225,12 +239,12 @@ void TFormReview::FillRow(int index, const analysis::TReviewRow& row)
     for (int square : row.BestMoves) best << Qs(SquareLabel(engine, square, row.Colour));
     const QString texts[Columns] = {
         QString::number(row.Number),
-        row.Colour == 1 ? QStringLiteral("黒") : QStringLiteral("白"),
+        row.Colour == 1 ? tr("黒") : tr("白"),
         Qs(SquareLabel(engine, row.Square, row.Colour)),
-        row.Known ? Qs(analysis::ScoreText(row.Score)) : PendingText,
-        row.Known ? best.join(QStringLiteral(" ")) : PendingText,
-        row.Known ? Qs(analysis::ScoreText(row.BestScore)) : PendingText,
-        row.Known ? QString::number(row.Loss) : PendingText,
+        row.Known ? Qs(analysis::ScoreText(row.Score)) : PendingText(),
+        row.Known ? best.join(QStringLiteral(" ")) : PendingText(),
+        row.Known ? Qs(analysis::ScoreText(row.BestScore)) : PendingText(),
+        row.Known ? QString::number(row.Loss) : PendingText(),
     };
     const bool lost = row.Known && row.Loss > 0;
     for (int c = 0; c < Columns; ++c) {

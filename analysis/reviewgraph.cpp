@@ -182,9 +182,9 @@ void TReviewGraph::paintEvent(QPaintEvent*)
         p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, QString::number(n));
     }
     p.drawText(QRectF(plot.left() + 4, plot.top() + 1, 40, metrics.height()),
-               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("黒"));
+               Qt::AlignLeft | Qt::AlignTop, tr("黒"));
     p.drawText(QRectF(plot.left() + 4, plot.bottom() - metrics.height() - 1, 40, metrics.height()),
-               Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("白"));
+               Qt::AlignLeft | Qt::AlignBottom, tr("白"));
 
     // The area between the curve and zero, dark where black is ahead; each run of known points
     // is a shape of its own.
@@ -286,9 +286,9 @@ void TReviewGraph::paintEvent(QPaintEvent*)
         bool Dot;
     };
     const TKey keys[] = {
-        {QStringLiteral("完全読み"), exactPen, false},
-        {QStringLiteral("推定"), estimatePen, false},
-        {QStringLiteral("悪手"), QPen(MistakeColour()), true},
+        {tr("完全読み"), exactPen, false},
+        {tr("推定"), estimatePen, false},
+        {tr("悪手"), QPen(MistakeColour()), true},
     };
     double x = plot.right();
     for (int k = int(std::size(keys)) - 1; k >= 0; --k) {
@@ -313,5 +313,5 @@ void TReviewGraph::paintEvent(QPaintEvent*)
     }
     p.setPen(QPen(TextColour));
     p.drawText(QRectF(plot.left(), 0, plot.width() / 2, TopMargin),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("黒から見た評価"));
+               Qt::AlignLeft | Qt::AlignVCenter, tr("黒から見た評価"));
 }

@@ -64,6 +64,7 @@ constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
 const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
 const QString ProportionalFace = QStringLiteral("ＭＳ Ｐゴシック");
+// The date goes into the game file with the header, so it is written the same in every language.
 const char* const Weekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
 
 QFont ProgramFont(const QString& face, int height)
@@ -85,6 +86,30 @@ QPalette WindowPalette()
     return pal;
 }
 
+// The pass and start lines in the windows' language; a move line is its number and square alone.
+QString PassLineShown(int index)
+{
+    return TFormBoard::tr("%1:パス").arg(index, 2);
+}
+
+QString StartLineShown()
+{
+    return TFormBoard::tr("開始");
+}
+
+QString LineShown(const TGameSession& session, int line)
+{
+    switch (session.Lines()[line].LineKind) {
+    case TMoveLine::Pass:
+        return PassLineShown(line);
+    case TMoveLine::Start:
+        return StartLineShown();
+    case TMoveLine::Move:
+        break;
+    }
+    return Qs(session.LineText(line));
+}
+
 // The size of every line of the move list: as wide as the widest line the list can hold (the
 // numbers go up to its capacity, the squares to J10, beside the pass lines) and as high as its
 // font's lines, with the style's margins around the text.
@@ -93,8 +118,9 @@ QSize MoveLineExtent(const QListWidget* list)
     const QFontMetrics fm(list->font());
     const int last = MaxMoveLines - 1;
     int widest = 0;
-    for (const std::string& line : {MoveLineText(last, "J10"), PassLineText(last), StartLineText()})
-        widest = std::max(widest, fm.horizontalAdvance(Qs(line)));
+    for (const QString& line :
+         {Qs(MoveLineText(last, "J10")), PassLineShown(last), StartLineShown()})
+        widest = std::max(widest, fm.horizontalAdvance(line));
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     return {widest + 2 * margin, fm.height()};
 }
@@ -236,25 +262,21 @@ void TFormBoard::CreateActions()
                                          : hint);
         field->setStatusTip(field->toolTip());
     };
-    action(newCrossAction, "ActNewGame", QStringLiteral("新規盤面"),
-           QStringLiteral("新規盤面（クロス）"));
-    action(newParallelAction, "ActNewGameParalell", QStringLiteral("新規盤面（パラレル）"),
-           QStringLiteral("新規盤面（パラレル）"));
-    action(newOriginalAction, "ActNewGameOriginal", QStringLiteral("新規盤面（オリジナル）"),
-           QStringLiteral("新規盤面（オリジナル）"));
-    action(loadAction, "ActLoad", QStringLiteral("開く(&O)"), {});
-    action(saveAction, "ActSave", QStringLiteral("保存(&S)"), {});
-    action(saveAsAction, "ActSaveAs", QStringLiteral("名前を付けて保存(&A)"), {});
-    action(reflectWhiteLineAction, "ActReflectUp", QStringLiteral("ホワイトラインを軸として反転"),
-           {});
-    action(reflectBlackLineAction, "ActReflectDown", QStringLiteral("ブラックラインを軸として反転"),
-           {});
-    action(turnAction, "ActReflectCenter", QStringLiteral("盤面を１８０度回転"), {});
-    action(goStartAction, "ActGoStart", QStringLiteral("最初の局面(&S)"),
-           QStringLiteral("最初の局面へ"));
-    action(goBackAction, "ActGoBack", QStringLiteral("１手戻す(&B)"), {});
-    action(goForwardAction, "ActGoForward", QStringLiteral("１手進む(&F)"), {});
-    action(goLastAction, "ActGoLast", QStringLiteral("最終局面へ(&L)"), {});
+    action(newCrossAction, "ActNewGame", tr("新規盤面"), tr("新規盤面（クロス）"));
+    action(newParallelAction, "ActNewGameParalell", tr("新規盤面（パラレル）"),
+           tr("新規盤面（パラレル）"));
+    action(newOriginalAction, "ActNewGameOriginal", tr("新規盤面（オリジナル）"),
+           tr("新規盤面（オリジナル）"));
+    action(loadAction, "ActLoad", tr("開く(&O)"), {});
+    action(saveAction, "ActSave", tr("保存(&S)"), {});
+    action(saveAsAction, "ActSaveAs", tr("名前を付けて保存(&A)"), {});
+    action(reflectWhiteLineAction, "ActReflectUp", tr("ホワイトラインを軸として反転"), {});
+    action(reflectBlackLineAction, "ActReflectDown", tr("ブラックラインを軸として反転"), {});
+    action(turnAction, "ActReflectCenter", tr("盤面を１８０度回転"), {});
+    action(goStartAction, "ActGoStart", tr("最初の局面(&S)"), tr("最初の局面へ"));
+    action(goBackAction, "ActGoBack", tr("１手戻す(&B)"), {});
+    action(goForwardAction, "ActGoForward", tr("１手進む(&F)"), {});
+    action(goLastAction, "ActGoLast", tr("最終局面へ(&L)"), {});
     loadAction->setIcon(ToolIcon(TToolIcon::Open));
     saveAction->setIcon(ToolIcon(TToolIcon::Save));
     newCrossAction->setIcon(ToolIcon(TToolIcon::NewCross));
@@ -293,47 +315,47 @@ void TFormBoard::CreateMenus()
     setMenuBar(mainMenu);
 
     auto boardItems = [this](QMenu* menu, const char* n8, const char* n10, const char* nOct) {
-        connect(Item(menu, n8, QStringLiteral("スタンダード(&S)")), &QAction::triggered, this,
+        connect(Item(menu, n8, tr("スタンダード(&S)")), &QAction::triggered, this,
                 [this] { StartNewGame(0, 0); });
-        connect(Item(menu, n10, QStringLiteral("パーフェクト(&P)")), &QAction::triggered, this,
+        connect(Item(menu, n10, tr("パーフェクト(&P)")), &QAction::triggered, this,
                 [this] { StartNewGame(1, 0); });
-        connect(Item(menu, nOct, QStringLiteral("オクト(&O)")), &QAction::triggered, this,
+        connect(Item(menu, nOct, tr("オクト(&O)")), &QAction::triggered, this,
                 [this] { StartNewGame(2, 0); });
     };
 
-    QMenu* file = SubMenu(this, "Mnu_File", QStringLiteral("ﾌｧｲﾙ(&F)"));
-    newGameMenu = SubMenu(file, "NewGame", QStringLiteral("新規盤面(&N)"));
-    BoundItem(newGameMenu, "NewGameCross", QStringLiteral("クロス(&C)"), newCrossAction);
-    BoundItem(newGameMenu, "NewGameParalell", QStringLiteral("パラレル(&P)"), newParallelAction);
-    BoundItem(newGameMenu, "NewGameOriginal", QStringLiteral("オリジナル(&O)"), newOriginalAction);
+    QMenu* file = SubMenu(this, "Mnu_File", tr("ﾌｧｲﾙ(&F)"));
+    newGameMenu = SubMenu(file, "NewGame", tr("新規盤面(&N)"));
+    BoundItem(newGameMenu, "NewGameCross", tr("クロス(&C)"), newCrossAction);
+    BoundItem(newGameMenu, "NewGameParalell", tr("パラレル(&P)"), newParallelAction);
+    BoundItem(newGameMenu, "NewGameOriginal", tr("オリジナル(&O)"), newOriginalAction);
     file->addMenu(newGameMenu);
-    changeBoardMenu = SubMenu(file, "ChangeBoard", QStringLiteral("盤の変更(&C)"));
+    changeBoardMenu = SubMenu(file, "ChangeBoard", tr("盤の変更(&C)"));
     boardItems(changeBoardMenu, "N8x8", "N10x10", "N10x10Oct");
     file->addMenu(changeBoardMenu);
     file->addSeparator();
     openItem = BoundItem(file, "Open1", loadAction->text(), loadAction);
     saveItem = BoundItem(file, "Save1", saveAction->text(), saveAction);
     saveAsItem = BoundItem(file, "SaveAs", saveAsAction->text(), saveAsAction);
-    exportMenu = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
-    appletPageItem = Item(exportMenu, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
+    exportMenu = SubMenu(file, "MnuExport", tr("出力(&E)"));
+    appletPageItem = Item(exportMenu, "MnuApplet", tr("Quoril用コード(&A)"));
     connect(appletPageItem, &QAction::triggered, this, &TFormBoard::MnuAppletClick);
-    bitmapItem = Item(exportMenu, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
+    bitmapItem = Item(exportMenu, "MnuBitMap", tr("ビットマップ(&B)"));
     connect(bitmapItem, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
     file->addMenu(exportMenu);
     file->addSeparator();
-    exitItem = Item(file, "Exit1", QStringLiteral("終了(&X)"));
+    exitItem = Item(file, "Exit1", tr("終了(&X)"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
     mainMenu->addMenu(file);
 
-    QMenu* edit = SubMenu(this, "Mnu_Edit", QStringLiteral("編集(&E)"));
-    copyItem = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
+    QMenu* edit = SubMenu(this, "Mnu_Edit", tr("編集(&E)"));
+    copyItem = Item(edit, "Mnu_Copy", tr("棋譜をコピー(&C)"));
     connect(copyItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
-    pasteItem = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
+    pasteItem = Item(edit, "Mnu_Paste", tr("棋譜を貼り付け(&P)"));
     connect(pasteItem, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
-    copyBoardItem = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
+    copyBoardItem = Item(edit, "Mnu_CopyBoard", tr("局面をコピー(&K)"));
     connect(copyBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
-    copyAppletItem = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
+    copyAppletItem = Item(edit, "Mnu_CopyApplet", tr("Quoril用コードをコピー(&A)"));
     connect(copyAppletItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
     edit->addSeparator();
     goStartItem = BoundItem(edit, "Mnu_GoStart", goStartAction->text(), goStartAction);
@@ -342,32 +364,31 @@ void TFormBoard::CreateMenus()
     goForwardItem = BoundItem(edit, "Mnu_GoForward", goForwardAction->text(), goForwardAction);
     goForwardItem->setShortcut(QKeySequence("Ctrl+F"));
     goLastItem = BoundItem(edit, "Mnu_GoLast", goLastAction->text(), goLastAction);
-    reflectMenu = SubMenu(edit, "Mnu_Reflect", QStringLiteral("反転(&R)"));
-    BoundItem(reflectMenu, "Mnu_ReflectUp", QStringLiteral("／"), reflectWhiteLineAction);
-    BoundItem(reflectMenu, "Mnu_ReflectDown", QStringLiteral("＼"), reflectBlackLineAction);
-    BoundItem(reflectMenu, "Mnu_ReflectCenter", QStringLiteral("１８０度回転"), turnAction);
+    reflectMenu = SubMenu(edit, "Mnu_Reflect", tr("反転(&R)"));
+    BoundItem(reflectMenu, "Mnu_ReflectUp", tr("／"), reflectWhiteLineAction);
+    BoundItem(reflectMenu, "Mnu_ReflectDown", tr("＼"), reflectBlackLineAction);
+    BoundItem(reflectMenu, "Mnu_ReflectCenter", tr("１８０度回転"), turnAction);
     edit->addMenu(reflectMenu);
     edit->addSeparator();
-    editBoardItem = Item(edit, "Mnu_EditBoard", QStringLiteral("盤の編集(&E)"));
+    editBoardItem = Item(edit, "Mnu_EditBoard", tr("盤の編集(&E)"));
     connect(editBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_EditBoardClick);
     mainMenu->addMenu(edit);
 
-    QMenu* show = SubMenu(this, "MnuShow", QStringLiteral("表示(&V)"));
-    guideItem = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
+    QMenu* show = SubMenu(this, "MnuShow", tr("表示(&V)"));
+    guideItem = Item(show, "MnuGuide", tr("ガイド機能(&G)"));
     guideItem->setCheckable(true);
     connect(guideItem, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
-    analysisItem = Item(show, "MnuAnalysis", QStringLiteral("解析(&A)"));
+    analysisItem = Item(show, "MnuAnalysis", tr("解析(&A)"));
     analysisItem->setCheckable(true);
     analysisItem->setShortcut(QKeySequence("Ctrl+K"));
     connect(analysisItem, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
-    reviewItem = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
+    reviewItem = Item(show, "MnuReview", tr("終盤解析(&R)"));
     connect(reviewItem, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
-    fileInfoItem = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
-    databaseItem = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
-    lookUpItem =
-        Item(show, "MnuLookUpPosition", QStringLiteral("この局面をデータベースで検索(&P)"));
-    problemsItem = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
+    fileInfoItem = Item(show, "MnuShowFileInfo", tr("ファイル情報(&I)"));
+    databaseItem = Item(show, "MnuDatabase", tr("データベース(&D)"));
+    lookUpItem = Item(show, "MnuLookUpPosition", tr("この局面をデータベースで検索(&P)"));
+    problemsItem = Item(show, "MnuSolitare", tr("終盤問題(&S)"));
     mainMenu->addMenu(show);
     connect(fileInfoItem, &QAction::triggered, this, [this] {
         if (Windows.FileInfo) Windows.FileInfo->show();
@@ -380,9 +401,9 @@ void TFormBoard::CreateMenus()
         if (Windows.Problems) Windows.Problems->show();
     });
 
-    QMenu* set = SubMenu(this, "Mnu_Set", QStringLiteral("設定(&S)"));
-    optionsItem = Item(set, "MnuOption", QStringLiteral("オプション(&O)"));
-    stayOnTopItem = Item(set, "Mnu_SetTop", QStringLiteral("常に手前に表示(&T)"));
+    QMenu* set = SubMenu(this, "Mnu_Set", tr("設定(&S)"));
+    optionsItem = Item(set, "MnuOption", tr("オプション(&O)"));
+    stayOnTopItem = Item(set, "Mnu_SetTop", tr("常に手前に表示(&T)"));
     stayOnTopItem->setCheckable(true);
     connect(stayOnTopItem, &QAction::triggered, this, &TFormBoard::Mnu_SetTopClick);
     mainMenu->addMenu(set);
@@ -391,11 +412,11 @@ void TFormBoard::CreateMenus()
         Redraw();
     });
 
-    QMenu* help = SubMenu(this, "Mnu_Help", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    helpItem = Item(help, "Mnu_ReadHelp", QStringLiteral("ヘルプ(&H)"));
+    QMenu* help = SubMenu(this, "Mnu_Help", tr("ﾍﾙﾌﾟ(&H)"));
+    helpItem = Item(help, "Mnu_ReadHelp", tr("ヘルプ(&H)"));
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
-    aboutItem = Item(help, "Mnu_About", QStringLiteral("バージョン情報(&A)"));
+    aboutItem = Item(help, "Mnu_About", tr("バージョン情報(&A)"));
     mainMenu->addMenu(help);
     connect(helpItem, &QAction::triggered, this, [] { OpenHelp(); });
     connect(aboutItem, &QAction::triggered, this, [this] {
@@ -404,7 +425,7 @@ void TFormBoard::CreateMenus()
 
     // The drop-down of the tool bar's board button.
     boardButtonMenu = SubMenu(this, "MenuChangeBoard", QString());
-    QMenu* chBoard = SubMenu(boardButtonMenu, "MnuChBoard", QStringLiteral("盤面変更"));
+    QMenu* chBoard = SubMenu(boardButtonMenu, "MnuChBoard", tr("盤面変更"));
     boardItems(chBoard, "Ch8x8", "Ch10x10", "Ch10x10Oct");
     boardButtonMenu->addMenu(chBoard);
 }
@@ -431,7 +452,7 @@ void TFormBoard::CreateToolBar()
     changeBoardButton = new QToolButton(toolBar);
     changeBoardButton->setObjectName("TBChangeBoard");
     changeBoardButton->setIcon(ToolIcon(TToolIcon::ChangeBoard));
-    changeBoardButton->setToolTip(QStringLiteral("盤面変更"));
+    changeBoardButton->setToolTip(tr("盤面変更"));
     changeBoardButton->setAutoRaise(true);
     changeBoardButton->setMenu(boardButtonMenu->findChild<QMenu*>("MnuChBoard"));
     changeBoardButton->setPopupMode(QToolButton::InstantPopup);
@@ -511,21 +532,28 @@ void TFormBoard::CreatePanels()
         field->setGeometry(0, top + labelHeight, PanelWidth, height);
         top += labelHeight + height + FieldGap;
     };
-    dateLabel = label(gamePanel, "Label3", QStringLiteral("日付"), 0, top, 60);
+    dateLabel = label(gamePanel, "Label3", tr("日付"), 0, top, 60);
     dateField = new QLineEdit(gamePanel);
     dateField->setObjectName("EditDate");
     dateField->setFont(fieldFont);
     dateField->setValidator(new SjisValidator(MaxHeaderBytes, dateField));
     placeBelowLabel(dateField);
-    placeLabel = label(gamePanel, "Label5", QStringLiteral("場所"), 0, top, 60);
+    placeLabel = label(gamePanel, "Label5", tr("場所"), 0, top, 60);
     placeBox = combo(gamePanel, "CBPlace");
     placeBelowLabel(placeBox);
-    blackLabel = label(gamePanel, "Label1", QStringLiteral("黒"), 16, top, 20);
-    blackScoreLabel = label(gamePanel, "LabelScore0", QString(), 44, top, 50);
+    // The colour names are as wide as the longer of them in the windows' language, the disc
+    // counts after them.
+    const QString blackText = tr("黒"), whiteText = tr("白");
+    const QFontMetrics labelMetrics(fieldFont);
+    const int colourWidth = std::max({20, labelMetrics.horizontalAdvance(blackText) + 2,
+                                      labelMetrics.horizontalAdvance(whiteText) + 2});
+    const int scoreLeft = 16 + colourWidth + 8;
+    blackLabel = label(gamePanel, "Label1", blackText, 16, top, colourWidth);
+    blackScoreLabel = label(gamePanel, "LabelScore0", QString(), scoreLeft, top, 50);
     blackPlayerBox = combo(gamePanel, "CBPlayer0");
     placeBelowLabel(blackPlayerBox);
-    whiteLabel = label(gamePanel, "Label2", QStringLiteral("白"), 16, top, 20);
-    whiteScoreLabel = label(gamePanel, "LabelScore1", QString(), 44, top, 50);
+    whiteLabel = label(gamePanel, "Label2", whiteText, 16, top, colourWidth);
+    whiteScoreLabel = label(gamePanel, "LabelScore1", QString(), scoreLeft, top, 50);
     whitePlayerBox = combo(gamePanel, "CBPlayer1");
     placeBelowLabel(whitePlayerBox);
     // The session keeps the texts as typed; those the program shows are its own already.
@@ -583,14 +611,12 @@ void TFormBoard::CreatePanels()
         items->button(0)->setChecked(true);
         box->setGeometry(0, y, PanelWidth, 34 + 26 * int(captions.size()));
     };
-    radioGroup(discGroup, discChoice, "RGColor", QStringLiteral("石"),
-               {QStringLiteral("空き"), QStringLiteral("黒石"), QStringLiteral("白石")}, 0);
-    radioGroup(turnGroup, turnChoice, "RGTurn", QStringLiteral("次の手"),
-               {QStringLiteral("黒番"), QStringLiteral("白番")}, 122);
+    radioGroup(discGroup, discChoice, "RGColor", tr("石"), {tr("空き"), tr("黒石"), tr("白石")}, 0);
+    radioGroup(turnGroup, turnChoice, "RGTurn", tr("次の手"), {tr("黒番"), tr("白番")}, 122);
     editOkButton = new QPushButton(QStringLiteral("OK"), editPanel);
     editOkButton->setObjectName("BtnEditOK");
     editOkButton->setGeometry(0, 222, 72, 26);
-    editCancelButton = new QPushButton(QStringLiteral("キャンセル"), editPanel);
+    editCancelButton = new QPushButton(tr("キャンセル"), editPanel);
     editCancelButton->setObjectName("BtnEditCancel");
     editCancelButton->setGeometry(80, 222, 72, 26);
     connect(editOkButton, &QPushButton::clicked, this, &TFormBoard::BtnEditOKClick);
@@ -795,7 +821,7 @@ void TFormBoard::SyncMoveList()
     const int lines = Session->LineCount();
     while (moveList->count() > lines) delete moveList->takeItem(moveList->count() - 1);
     for (int i = 0; i < lines; ++i) {
-        const QString text = Qs(Session->LineText(i));
+        const QString text = LineShown(*Session, i);
         if (i < moveList->count()) {
             if (moveList->item(i)->text() != text) moveList->item(i)->setText(text);
             continue;

@@ -4,10 +4,12 @@
 #include "platform/canvas.h"
 
 #include "platform/dialogs.h"
+#include "platform/language.h"
+#include "platform/system.h"
+#include "settings/settings.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 #include <exception>
 
@@ -30,11 +32,11 @@ int main(int argc, char* argv[])
     InstallFontSubstitutes();
     // Also for the message boxes and dialogs that have no window of the program above them.
     QApplication::setWindowIcon(ProgramIcon());
-    // Qt's own dialog texts (file and colour dialogs) in Japanese, like the program's.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtJapanese);
+    // Before the first window, which takes its texts when it is built.
+    const ProgramFolders folders = AppSystem().Folders();
+    UseLanguage(LanguageOfSetting(
+                    settings::DisplayLanguage.Read(folders.UserFile(settings::SettingsFileName))),
+                folders.Program);
     try {
         TApplication program;
         TFormBoard& board = program.MainWindow();

@@ -17,9 +17,15 @@
 
 namespace {
 
-const QString HtmlFilter = QStringLiteral("HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm");
+QString HtmlFilter()
+{
+    return TExportCommands::tr("HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm");
+}
 const char* const HtmlExt = "html";
-const QString BitmapFilter = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)|*.bmp");
+QString BitmapFilter()
+{
+    return TExportCommands::tr("ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)|*.bmp");
+}
 const char* const BitmapExt = "bmp";
 const QString Caption = QStringLiteral("Velmora");
 // The diagram covers the label margins and the grid with its last line, not the margins beyond.
@@ -80,7 +86,7 @@ TExportCommands::TExportCommands(TGameSession& session, TExportWindow& window)
 void TExportCommands::AppletPage()
 {
     QWidget* owner = Window.DialogOwner();
-    FileDialogOptions options = SaveOptions(HtmlFilter, HtmlExt, Window.DialogFolders().Applet);
+    FileDialogOptions options = SaveOptions(HtmlFilter(), HtmlExt, Window.DialogFolders().Applet);
     // SaveDialog2CanClose.
     options.CanClose = [owner](const std::string& path) {
         return ConfirmOverwrite(path, HtmlExt, owner);
@@ -90,8 +96,7 @@ void TExportCommands::AppletPage()
     if (!WriteAppletPage(*path, Window.AppletTemplateFile(), Session.Engine(),
                          Window.GetAppletData())) {
         // Like any unexpected failure: an error box naming the file; the folder stays as it was.
-        AppDialogs().MessageBox(FromNativePath(*path) +
-                                    QStringLiteral("\nファイルを作成できません。"),
+        AppDialogs().MessageBox(tr("%1\nファイルを作成できません。").arg(FromNativePath(*path)),
                                 Caption, MsgIcon::Error, MsgButtons::Ok, owner);
         return;
     }
@@ -106,7 +111,8 @@ void TExportCommands::CopyApplet()
 void TExportCommands::Bitmap()
 {
     QWidget* owner = Window.DialogOwner();
-    FileDialogOptions options = SaveOptions(BitmapFilter, BitmapExt, Window.DialogFolders().Bitmap);
+    FileDialogOptions options =
+        SaveOptions(BitmapFilter(), BitmapExt, Window.DialogFolders().Bitmap);
     // SaveDialog3CanClose.
     options.CanClose = [owner](const std::string& path) {
         return ConfirmOverwrite(path, BitmapExt, owner);
@@ -117,8 +123,8 @@ void TExportCommands::Bitmap()
     const int size = engine.GetVariant() == 0 ? StandardPictureSize : LargePictureSize;
     Window.LendBoardImages(engine);
     if (!DrawDiagram(engine, size, Picture) || !WriteBitmap(Picture, *path))
-        AppDialogs().MessageBox(QStringLiteral("ファイルにアクセスできません"), Caption,
-                                MsgIcon::Warning, MsgButtons::Ok, owner);
+        AppDialogs().MessageBox(tr("ファイルにアクセスできません"), Caption, MsgIcon::Warning,
+                                MsgButtons::Ok, owner);
     // The folder is remembered even when the file could not be written.
     Window.DialogFolders().Bitmap = FolderOfPath(*path);
 }

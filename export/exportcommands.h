@@ -4,6 +4,7 @@
 #include "session/gamesession.h"
 #include "settings/appletsettings.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <string>
@@ -22,6 +23,8 @@ public:
 // The export commands: the replay applet's HTML page and its code on the clipboard, and the game
 // diagram as an 8-bit bitmap.
 class TExportCommands {
+    Q_DECLARE_TR_FUNCTIONS(TExportCommands)
+
 public:
     TExportCommands(TGameSession& session, TExportWindow& window);
 

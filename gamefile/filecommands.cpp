@@ -15,7 +15,10 @@
 
 namespace {
 
-const QString GameFilter = QStringLiteral("棋譜ﾌｧｲﾙ(*.vgr)|*.vgr");
+QString GameFilter()
+{
+    return TFileCommands::tr("棋譜ﾌｧｲﾙ(*.vgr)|*.vgr");
+}
 const char* const GameExt = "vgr";
 
 bool FileExists(const std::string& path)
@@ -67,7 +70,7 @@ void TFileCommands::OpenCommandLineFile(int argc, char** argv)
 void TFileCommands::Open()
 {
     FileDialogOptions options;
-    options.Filter = GameFilter;
+    options.Filter = GameFilter();
     options.DefaultExt = GameExt;
     options.InitialDir = Window.DialogFolders().Load;
     // OpenDialog1CanClose: only a file that exists may be chosen.
@@ -80,7 +83,7 @@ void TFileCommands::Open()
 void TFileCommands::SaveAs()
 {
     FileDialogOptions options;
-    options.Filter = GameFilter;
+    options.Filter = GameFilter();
     options.DefaultExt = GameExt;
     options.InitialDir = Window.DialogFolders().Save;
     // SaveDialog1CanClose.

@@ -3,6 +3,8 @@
 #include "platform/windowservices.h"
 #include "session/gamesession.h"
 
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
 // line, and the game's moves or the position shown to and from the clipboard as text. Each asks
 // the dialogs what it must, then changes the session; failures are told, never thrown.
 class TFileCommands {
+    Q_DECLARE_TR_FUNCTIONS(TFileCommands)
+
 public:
     TFileCommands(TGameSession& session, TFileWindow& window);
 

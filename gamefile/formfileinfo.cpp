@@ -45,8 +45,26 @@ struct Column {
     int Width;
 };
 constexpr Column Columns[] = {
-    {"ファイル名", 100}, {"棋譜", 80}, {"黒", 80}, {"白", 80},       {"スコア", 50},
-    {"日付", 80},        {"場所", 80}, {"盤", 80}, {"初期配置", 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "ファイル名"), 100},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "棋譜"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "黒"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "白"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "スコア"), 50},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "日付"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "場所"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "盤"), 80},
+    {QT_TRANSLATE_NOOP("TFormFileInfo", "初期配置"), 80},
+};
+// The names of the board types and start setups that the game files' model code gives
+// (gamefile/fileinfo.h), for the translations to know them; the list shows them translated.
+[[maybe_unused]] constexpr const char* ModelNames[] = {
+    QT_TRANSLATE_NOOP("TFormFileInfo", "スタンダード"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "パーフェクト"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "オクト"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "クロス"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "パラレル"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "オリジナル"),
+    QT_TRANSLATE_NOOP("TFormFileInfo", "その他"),
 };
 constexpr int ColumnCount = static_cast<int>(std::size(Columns));
 
@@ -55,7 +73,10 @@ constexpr int ColumnCount = static_cast<int>(std::size(Columns));
 constexpr int PathRole = Qt::UserRole;
 constexpr int FilledRole = Qt::UserRole + 1; // a folder item whose subfolders are listed
 
-const QString OpenFailed = QStringLiteral("ファイルにアクセスできないか、不正なファイルです");
+QString OpenFailed()
+{
+    return TFormFileInfo::tr("ファイルにアクセスできないか、不正なファイルです");
+}
 
 std::string PathOf(const QTreeWidgetItem* item)
 {
@@ -71,8 +92,8 @@ QStringList RowTexts(const GameFileSummary& row)
             QString::fromLatin1(ScoreText(row.BlackCount, row.WhiteCount)),
             FromSjis(row.Texts.DateText),
             FromSjis(row.Texts.PlaceText),
-            QString::fromStdString(BoardTypeName(row.BoardType)),
-            QString::fromStdString(StartSetupName(row.StartSetup))};
+            TFormFileInfo::tr(BoardTypeName(row.BoardType).c_str()),
+            TFormFileInfo::tr(StartSetupName(row.StartSetup).c_str())};
 }
 
 // The mount point of the file system that holds path; "/" when none can be told.
@@ -113,7 +134,7 @@ TFormFileInfo::TFormFileInfo(TGameFileOpener* opener, QWidget* parent)
 {
     setWindowFlag(Qt::Window);
     setObjectName("FormFileInfo");
-    setWindowTitle(QStringLiteral("ファイル情報"));
+    setWindowTitle(tr("ファイル情報"));
     setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
@@ -135,7 +156,7 @@ void TFormFileInfo::CreateList()
     ListViewInfo->setGeometry(0, 0, ListWidth, ClientHeight);
     ListViewInfo->setColumnCount(ColumnCount);
     QStringList headers;
-    for (const Column& column : Columns) headers << QString::fromUtf8(column.Header);
+    for (const Column& column : Columns) headers << tr(column.Header);
     ListViewInfo->setHeaderLabels(headers);
     for (int c = 0; c < ColumnCount; ++c) ListViewInfo->setColumnWidth(c, Columns[c].Width);
     ListViewInfo->header()->setStretchLastSection(false);
@@ -158,7 +179,7 @@ void TFormFileInfo::CreateList()
 
     PMenuInfo = new QMenu(this);
     PMenuInfo->setObjectName("PMenuInfo");
-    pmnuOpenGame = PMenuInfo->addAction(QStringLiteral("開く(&O)"));
+    pmnuOpenGame = PMenuInfo->addAction(tr("開く(&O)"));
     pmnuOpenGame->setObjectName("pmnuOpenGame");
     connect(pmnuOpenGame, &QAction::triggered, this, &TFormFileInfo::pmnuOpenGameClick);
     connect(PMenuInfo, &QMenu::aboutToShow, this, &TFormFileInfo::PMenuInfoPopup);
@@ -432,8 +453,8 @@ void TFormFileInfo::OpenSelected()
     if (selected.isEmpty()) return;
     const std::string path = PathInFolder(Directory, PathOf(selected.first()));
     if (Opener && Opener->OpenGameFile(path)) return;
-    AppDialogs().MessageBox(OpenFailed, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok,
-                            this);
+    AppDialogs().MessageBox(OpenFailed(), QStringLiteral("Velmora"), MsgIcon::Warning,
+                            MsgButtons::Ok, this);
 }
 
 void TFormFileInfo::ListViewInfoDblClick()

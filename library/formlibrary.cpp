@@ -77,32 +77,27 @@ constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment Centre = Qt::AlignCenter;
 
-const std::vector<TColumn>& GameColumns()
+// Built at each call: the captions are in the language of the moment.
+std::vector<TColumn> GameColumns()
 {
-    static const std::vector<TColumn> columns = {
-        {QStringLiteral("次の手"), 100, Left},
-        {QStringLiteral("黒"), 80, Left},
-        {QStringLiteral("白"), 80, Left},
-        {QStringLiteral("スコア"), DefaultColumnWidth, Centre},
-        {QStringLiteral("大会名"), 100, Left},
-        {QStringLiteral("年"), DefaultColumnWidth, Centre}};
-    return columns;
+    return {
+        {TFormLib::tr("次の手"), 100, Left}, {TFormLib::tr("黒"), 80, Left},
+        {TFormLib::tr("白"), 80, Left},      {TFormLib::tr("スコア"), DefaultColumnWidth, Centre},
+        {TFormLib::tr("大会名"), 100, Left}, {TFormLib::tr("年"), DefaultColumnWidth, Centre}};
 }
 
-const std::vector<TColumn>& MoveColumns()
+std::vector<TColumn> MoveColumns()
 {
     // The move column holds a disc picture before its label, which with the item view's margins
     // takes a few pixels more than a 40-pixel column; the average column gives them up so that the
     // four columns still fit the panel's width.
-    static const std::vector<TColumn> columns = {
-        {QStringLiteral("手"), 48, Left},
-        {QStringLiteral("データ数"), 65, Right},
-        {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率")},
-        {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数")},
-        {QStringLiteral("勝"), 70, Right, QStringLiteral("行の石の側の勝ち（割合）")},
-        {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）")},
-        {QStringLiteral("負"), 70, Right, QStringLiteral("行の石の側の負け（割合）")}};
-    return columns;
+    return {{TFormLib::tr("手"), 48, Left},
+            {TFormLib::tr("データ数"), 65, Right},
+            {TFormLib::tr("勝率"), DefaultColumnWidth, Centre, TFormLib::tr("黒の勝率")},
+            {TFormLib::tr("平均値"), 54, Centre, TFormLib::tr("黒の平均石数")},
+            {TFormLib::tr("勝"), 70, Right, TFormLib::tr("行の石の側の勝ち（割合）")},
+            {TFormLib::tr("引分"), 70, Right, TFormLib::tr("引き分け（割合）")},
+            {TFormLib::tr("負"), 70, Right, TFormLib::tr("行の石の側の負け（割合）")}};
 }
 
 // The columns that fit their texts at the first fill: the names, score, tournament and year of
@@ -245,7 +240,7 @@ TFormLib::TFormLib(TLibraryBoard* board, const TGameSession* session, QWidget* p
     : QMainWindow(parent), Board(board), Session(session)
 {
     setObjectName("FormLib");
-    setWindowTitle(QStringLiteral("データベース"));
+    setWindowTitle(tr("データベース"));
     setWindowIcon(ProgramIcon());
     setFont(ProgramFont());
     CreateImages();
@@ -274,19 +269,19 @@ void TFormLib::CreateImages()
 
 void TFormLib::CreateMenus()
 {
-    MnuGame = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
+    MnuGame = menuBar()->addMenu(tr("ゲーム(&G)"));
     MnuGame->setObjectName("MnuGame");
-    Mnu_Load = Item(MnuGame, "Mnu_Load", QStringLiteral("読み込み(&L)"));
-    MnuTranscript = Item(MnuGame, "MnuTranscript", QStringLiteral("鑑賞(&T)"));
-    MnuShow = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    Mnu_Load = Item(MnuGame, "Mnu_Load", tr("読み込み(&L)"));
+    MnuTranscript = Item(MnuGame, "MnuTranscript", tr("鑑賞(&T)"));
+    MnuShow = menuBar()->addMenu(tr("表示(&V)"));
     MnuShow->setObjectName("MnuShow");
-    MnuShowAll = Item(MnuShow, "MnuShowAll", QStringLiteral("全てのゲーム(&A)"));
-    MnuShowCurrent = Item(MnuShow, "MnuShowCurrent", QStringLiteral("現在の進行のゲーム(&C)"));
-    MnuLink = Item(MnuShow, "MnuLink", QStringLiteral("局面とデータを連動(&L)"));
+    MnuShowAll = Item(MnuShow, "MnuShowAll", tr("全てのゲーム(&A)"));
+    MnuShowCurrent = Item(MnuShow, "MnuShowCurrent", tr("現在の進行のゲーム(&C)"));
+    MnuLink = Item(MnuShow, "MnuLink", tr("局面とデータを連動(&L)"));
     MnuLink->setCheckable(true);
     MnuShow->addSeparator();
-    MnuLookUpBoard = Item(MnuShow, "MnuLookUpBoard", QStringLiteral("メイン盤面の局面を検索(&B)"));
-    MnuByPosition = Item(MnuShow, "MnuByPosition", QStringLiteral("手順違いと対称形を含める(&P)"));
+    MnuLookUpBoard = Item(MnuShow, "MnuLookUpBoard", tr("メイン盤面の局面を検索(&B)"));
+    MnuByPosition = Item(MnuShow, "MnuByPosition", tr("手順違いと対称形を含める(&P)"));
     MnuByPosition->setCheckable(true);
 
     connect(MnuLookUpBoard, &QAction::triggered, this, &TFormLib::MnuLookUpBoardClick);
@@ -387,7 +382,7 @@ void TFormLib::CreatePanel()
 
 void TFormLib::CreateFilter()
 {
-    GroupFilter = new QGroupBox(QStringLiteral("絞り込み"), centralWidget());
+    GroupFilter = new QGroupBox(tr("絞り込み"), centralWidget());
     GroupFilter->setObjectName("GroupFilter");
     GroupFilter->resize(FilterWidth, PanelHeight);
     constexpr int LabelX = 8, FieldX = 76, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
@@ -408,22 +403,21 @@ void TFormLib::CreateFilter()
         connect(field->lineEdit(), &QLineEdit::editingFinished, this, &TFormLib::FilterChanged);
     };
     int y = FirstRow;
-    label(QStringLiteral("プレイヤー"), y);
+    label(tr("プレイヤー"), y);
     nameBox(CBFilterPlayer, "CBFilterPlayer");
     CBFilterPlayer->setGeometry(FieldX, y, fieldWidth, FieldHeight);
     y += RowHeight;
     CBFilterColour = new QComboBox(GroupFilter);
     CBFilterColour->setObjectName("CBFilterColour");
-    CBFilterColour->addItems(
-        {QStringLiteral("黒番か白番"), QStringLiteral("黒番"), QStringLiteral("白番")});
+    CBFilterColour->addItems({tr("黒番か白番"), tr("黒番"), tr("白番")});
     CBFilterColour->setGeometry(FieldX, y, fieldWidth, FieldHeight);
     connect(CBFilterColour, &QComboBox::activated, this, &TFormLib::FilterChanged);
     y += RowHeight;
-    label(QStringLiteral("大会"), y);
+    label(tr("大会"), y);
     nameBox(CBFilterTournament, "CBFilterTournament");
     CBFilterTournament->setGeometry(FieldX, y, fieldWidth, FieldHeight);
     y += RowHeight;
-    label(QStringLiteral("年"), y);
+    label(tr("年"), y);
     auto year = [this](QSpinBox*& field, const char* name) {
         field = new QSpinBox(GroupFilter);
         field->setObjectName(name);
@@ -436,13 +430,13 @@ void TFormLib::CreateFilter()
     constexpr int YearWidth = 66, DashWidth = 20;
     year(EditYearFrom, "EditYearFrom");
     EditYearFrom->setGeometry(FieldX, y, YearWidth, FieldHeight);
-    auto* dash = new QLabel(QStringLiteral("～"), GroupFilter);
+    auto* dash = new QLabel(tr("～"), GroupFilter);
     dash->setAlignment(Qt::AlignCenter);
     dash->setGeometry(FieldX + YearWidth, y, DashWidth, FieldHeight);
     year(EditYearTo, "EditYearTo");
     EditYearTo->setGeometry(FieldX + YearWidth + DashWidth, y, YearWidth, FieldHeight);
     y += RowHeight + 8;
-    BtnFilterClear = new QPushButton(QStringLiteral("解除"), GroupFilter);
+    BtnFilterClear = new QPushButton(tr("解除"), GroupFilter);
     BtnFilterClear->setObjectName("BtnFilterClear");
     BtnFilterClear->setGeometry(FilterWidth - 8 - 75, y, 75, 25);
     connect(BtnFilterClear, &QPushButton::clicked, this, &TFormLib::BtnFilterClearClick);
@@ -678,8 +672,8 @@ void TFormLib::ShowGameCount()
     QString text = QString::fromStdString(ListedCountText(GameRows.size(), GameTotal));
     // Records the load left out are no games of the list, but the user should know of them.
     if (const size_t bad = Library->GetBadRecordCount())
-        text += QStringLiteral("（不正な棋譜 %1 局を除外）")
-                    .arg(QString::fromStdString(GroupedNumber(bad)));
+        text = tr("%1（不正な棋譜 %2 局を除外）")
+                   .arg(text, QString::fromStdString(GroupedNumber(bad)));
     LabelGameCount->setText(text);
 }
 
@@ -798,8 +792,8 @@ void TFormLib::MnuLookUpBoardClick()
 bool TFormLib::LookUpPosition(const TGameBoard& board)
 {
     if (board.GetVariant() != StandardBoard) {
-        AppDialogs().MessageBox(QStringLiteral("標準盤の局面だけを検索できます"), Caption,
-                                MsgIcon::NoIcon, MsgButtons::Ok, this);
+        AppDialogs().MessageBox(tr("標準盤の局面だけを検索できます"), Caption, MsgIcon::NoIcon,
+                                MsgButtons::Ok, this);
         return false;
     }
     std::vector<int32_t> cells(static_cast<size_t>(BoardSide * BoardSide));

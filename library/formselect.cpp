@@ -68,7 +68,7 @@ TFormSelectGame::TFormSelectGame(TFormLib* library, const std::string& settingsF
     : QDialog(parent), LibraryWindow(library), SettingsPath(settingsFile)
 {
     setObjectName("FormSelectGame");
-    setWindowTitle(QStringLiteral("ゲームの選択"));
+    setWindowTitle(tr("ゲームの選択"));
     setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
@@ -98,11 +98,11 @@ void TFormSelectGame::CreateComponents()
     // The name lists give the bottom of their height to their search boxes.
     constexpr int ListTop = 24, ListHeight = 257, FindHeight = 22, FindGap = 4;
     constexpr int NameListHeight = ListHeight - FindHeight - FindGap;
-    label(Label1, "Label1", QStringLiteral("ファイル"), 8, 8);
+    label(Label1, "Label1", tr("ファイル"), 8, 8);
     ListBox1 = ChoiceList(this, "ListBox1", QRect(8, ListTop, 121, ListHeight));
-    label(Label2, "Label2", QStringLiteral("大会"), 137, 8);
+    label(Label2, "Label2", tr("大会"), 137, 8);
     ListBox2 = ChoiceList(this, "ListBox2", QRect(137, ListTop, 185, NameListHeight));
-    label(Label3, "Label3", QStringLiteral("プレイヤー"), 330, 8);
+    label(Label3, "Label3", tr("プレイヤー"), 330, 8);
     ListBox3 = ChoiceList(this, "ListBox3", QRect(330, ListTop, 175, NameListHeight));
     auto chosen = [this](QLabel*& field, const char* name, const QListWidget* list) {
         field = new QLabel(this);
@@ -117,7 +117,7 @@ void TFormSelectGame::CreateComponents()
     auto find = [this](QLineEdit*& field, const char* name, QListWidget* list) {
         field = new QLineEdit(this);
         field->setObjectName(name);
-        field->setPlaceholderText(QStringLiteral("検索"));
+        field->setPlaceholderText(tr("検索"));
         field->setClearButtonEnabled(true);
         field->setGeometry(list->x(), list->y() + list->height() + FindGap, list->width(),
                            FindHeight);
@@ -131,16 +131,16 @@ void TFormSelectGame::CreateComponents()
         list->installEventFilter(this);
         connect(list, &QListWidget::itemSelectionChanged, this, &TFormSelectGame::ShowChosenCounts);
     }
-    label(Label4, "Label4", QStringLiteral("ディレクトリ"), 8, 292);
+    label(Label4, "Label4", tr("ディレクトリ"), 8, 292);
     EditDir = new QLineEdit(this);
     EditDir->setObjectName("EditDir");
     EditDir->setReadOnly(true);
     EditDir->setGeometry(8, 308, 417, 22);
-    button(BtnChDir, "BtnChDir", QStringLiteral("変更"), QRect(433, 307, 72, 24),
+    button(BtnChDir, "BtnChDir", tr("変更"), QRect(433, 307, 72, 24),
            &TFormSelectGame::BtnChDirClick);
     button(BtnOK, "BtnOK", QStringLiteral("OK"), QRect(349, 344, 75, 25),
            &TFormSelectGame::BtnOKClick);
-    button(BtnCancel, "BtnCancel", QStringLiteral("キャンセル"), QRect(430, 344, 75, 25),
+    button(BtnCancel, "BtnCancel", tr("キャンセル"), QRect(430, 344, 75, 25),
            &TFormSelectGame::BtnCancelClick);
     BtnOK->setDefault(true);
 }
@@ -195,8 +195,7 @@ void TFormSelectGame::ShowChosenCounts()
          {std::pair{ListBox1, LabelChosen1}, std::pair{ListBox2, LabelChosen2},
           std::pair{ListBox3, LabelChosen3}}) {
         const qsizetype chosen = list->selectedItems().size();
-        label->setText(chosen == 0 ? QStringLiteral("全て")
-                                   : QStringLiteral("%1 件選択").arg(chosen));
+        label->setText(chosen == 0 ? tr("全て") : tr("%1 件選択").arg(chosen));
     }
 }
 
@@ -245,11 +244,11 @@ void TFormSelectGame::BtnChDirClick()
 bool TFormSelectGame::BuildLibrary(QString& failure)
 {
     if (!Library->LoadPlayers(PlayerNamesPath)) {
-        failure = QStringLiteral("プレイヤデータを読み込めません");
+        failure = tr("プレイヤデータを読み込めません");
         return false;
     }
     if (!Library->LoadTournaments(TournamentNamesPath)) {
-        failure = QStringLiteral("大会データを読み込めません");
+        failure = tr("大会データを読み込めません");
         return false;
     }
     ApplyNameSelection(TournamentOrder, SelectedRows(ListBox2), [this](int number, bool chosen) {
@@ -260,7 +259,7 @@ bool TFormSelectGame::BuildLibrary(QString& failure)
     const TBusyCursor busy;
     for (const std::string& file : FilesToLoad(GameFiles, SelectedRows(ListBox1))) {
         if (!Library->LoadGames(DataDir + file)) {
-            failure = QStringLiteral("ファイルが不正です\n") + FromNativePath(DataDir + file);
+            failure = tr("ファイルが不正です\n%1").arg(FromNativePath(DataDir + file));
             return false;
         }
     }
@@ -280,7 +279,7 @@ void TFormSelectGame::BtnOKClick()
     }
     if (Library->GetGameCount() == 0) {
         Library.reset();
-        Inform(QStringLiteral("該当するデータがありません"));
+        Inform(tr("該当するデータがありません"));
         return;
     }
     settings::DataDir.Write(SettingsPath, DataDir);

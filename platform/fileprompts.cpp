@@ -3,6 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/sjisconv.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 namespace {
@@ -28,18 +30,20 @@ bool ConfirmOverwrite(const std::string& chosen, const std::string& defaultExt, 
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos && !defaultExt.empty()) path += "." + defaultExt;
     if (!FileExists(path)) return true;
-    const QString text =
-        FromNativePath(path) + QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？");
+    const QString text = QCoreApplication::translate(
+                             "FilePrompts", "%1\nこのファイルは既に存在します。\n上書きしますか？")
+                             .arg(FromNativePath(path));
     return AppDialogs().MessageBox(text, QStringLiteral("Velmora"), MsgIcon::Warning,
                                    MsgButtons::YesNo, owner) != MsgResult::No;
 }
 
 void WarnUnreadableGame(QWidget* owner)
 {
-    Warn(owner, QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
+    Warn(owner, QCoreApplication::translate("FilePrompts",
+                                            "ファイルにアクセスできないか、不正なファイルです"));
 }
 
 void WarnUnwritable(QWidget* owner)
 {
-    Warn(owner, QStringLiteral("ファイルにアクセスできません"));
+    Warn(owner, QCoreApplication::translate("FilePrompts", "ファイルにアクセスできません"));
 }

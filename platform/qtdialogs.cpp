@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,13 +22,40 @@ namespace {
 Dialogs* InstalledDialogs = nullptr;
 
 const QString OkCaption = QStringLiteral("OK");
-const QString CancelCaption = QStringLiteral("キャンセル");
-const QString YesCaption = QStringLiteral("はい(&Y)");
-const QString NoCaption = QStringLiteral("いいえ(&N)");
-const QString OpenTitle = QStringLiteral("開く");
-const QString SaveTitle = QStringLiteral("名前を付けて保存");
-const QString ColourTitle = QStringLiteral("色の設定");
-const QString FolderTitle = QStringLiteral("フォルダの参照");
+QString CancelCaption()
+{
+    return QCoreApplication::translate("QtDialogs", "キャンセル");
+}
+
+QString YesCaption()
+{
+    return QCoreApplication::translate("QtDialogs", "はい(&Y)");
+}
+
+QString NoCaption()
+{
+    return QCoreApplication::translate("QtDialogs", "いいえ(&N)");
+}
+
+QString OpenTitle()
+{
+    return QCoreApplication::translate("QtDialogs", "開く");
+}
+
+QString SaveTitle()
+{
+    return QCoreApplication::translate("QtDialogs", "名前を付けて保存");
+}
+
+QString ColourTitle()
+{
+    return QCoreApplication::translate("QtDialogs", "色の設定");
+}
+
+QString FolderTitle()
+{
+    return QCoreApplication::translate("QtDialogs", "フォルダの参照");
+}
 
 // The platform's input box takes at most this many bytes.
 constexpr std::size_t InputBoxMaxBytes = 255;
@@ -58,15 +86,15 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
 struct ButtonChoice {
     QMessageBox::StandardButton Button;
     MsgResult Result;
-    const QString* Caption;
+    QString Caption;
 };
 
 std::vector<ButtonChoice> ButtonsOf(MsgButtons buttons)
 {
-    const ButtonChoice ok{QMessageBox::Ok, MsgResult::Ok, &OkCaption};
-    const ButtonChoice cancel{QMessageBox::Cancel, MsgResult::Cancel, &CancelCaption};
-    const ButtonChoice yes{QMessageBox::Yes, MsgResult::Yes, &YesCaption};
-    const ButtonChoice no{QMessageBox::No, MsgResult::No, &NoCaption};
+    const ButtonChoice ok{QMessageBox::Ok, MsgResult::Ok, OkCaption};
+    const ButtonChoice cancel{QMessageBox::Cancel, MsgResult::Cancel, CancelCaption()};
+    const ButtonChoice yes{QMessageBox::Yes, MsgResult::Yes, YesCaption()};
+    const ButtonChoice no{QMessageBox::No, MsgResult::No, NoCaption()};
     switch (buttons) {
     case MsgButtons::OkCancel:
         return {ok, cancel};
@@ -140,8 +168,8 @@ CheckedFileDialog::CheckedFileDialog(const FileDialogOptions& options, AcceptMod
     setAcceptMode(mode);
     setFileMode(AnyFile); // whether a name may be chosen is the close check's to say
     setWindowTitle(!options.Title.isEmpty() ? options.Title
-                   : mode == AcceptOpen     ? OpenTitle
-                                            : SaveTitle);
+                   : mode == AcceptOpen     ? OpenTitle()
+                                            : SaveTitle());
     const QStringList filters = ToQtNameFilters(options.Filter);
     if (!filters.isEmpty()) {
         setNameFilters(filters);
@@ -176,7 +204,7 @@ MsgResult QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
     box.setTextFormat(Qt::PlainText); // a file name with "<" in it is no markup
     const std::vector<ButtonChoice> choices = ButtonsOf(buttons);
     for (const ButtonChoice& choice : choices) {
-        box.addButton(choice.Button)->setText(*choice.Caption);
+        box.addButton(choice.Button)->setText(choice.Caption);
     }
     box.setDefaultButton(choices.front().Button);
     box.exec();
@@ -210,7 +238,7 @@ std::optional<std::string> QtDialogs::InputBox(const QString& caption, const QSt
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(OkCaption);
-    buttons->button(QDialogButtonBox::Cancel)->setText(CancelCaption);
+    buttons->button(QDialogButtonBox::Cancel)->setText(CancelCaption());
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(label);
@@ -228,7 +256,7 @@ std::optional<std::uint32_t> QtDialogs::ColorDialog(std::uint32_t initial, Custo
     }
     QColorDialog dialog(ToQColor(initial), ParentFor(owner));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(ColourTitle);
+    dialog.setWindowTitle(ColourTitle());
     const bool chosen = dialog.exec() == QDialog::Accepted;
     for (int i = 0; i < CustomColourCount; ++i) {
         custom[static_cast<std::size_t>(i)] = ToColourValue(QColorDialog::customColor(i));
@@ -241,7 +269,7 @@ std::optional<std::string> QtDialogs::BrowseFolder(const QString& caption,
                                                    const std::string& initial, QWidget* owner)
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        ParentFor(owner), caption.isEmpty() ? FolderTitle : caption, FromNativePath(initial),
+        ParentFor(owner), caption.isEmpty() ? FolderTitle() : caption, FromNativePath(initial),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty()) return std::nullopt;
     return WithoutTrailingSeparator(ToNativePath(folder));

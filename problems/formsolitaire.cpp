@@ -35,22 +35,22 @@ QString LoadErrorText(TProblemFileError error)
 {
     switch (error) {
     case TProblemFileError::CannotOpen:
-        return QStringLiteral("データファイルを開けません");
+        return TFormSol::tr("データファイルを開けません");
     case TProblemFileError::Invalid:
-        return QStringLiteral("不正なデータファイルです");
+        return TFormSol::tr("不正なデータファイルです");
     case TProblemFileError::TenByTenBoard:
-        return QStringLiteral("10x10盤の問題には対応していません");
+        return TFormSol::tr("10x10盤の問題には対応していません");
     case TProblemFileError::OctoBoard:
-        return QStringLiteral("オクト盤の問題には対応していません");
+        return TFormSol::tr("オクト盤の問題には対応していません");
     case TProblemFileError::UnknownBoard:
-        return QStringLiteral("対応していない盤の種類です");
+        return TFormSol::tr("対応していない盤の種類です");
     case TProblemFileError::UnknownGameType:
-        return QStringLiteral("このゲームタイプには対応していません");
+        return TFormSol::tr("このゲームタイプには対応していません");
     case TProblemFileError::ReadFailed:
     case TProblemFileError::None:
         break;
     }
-    return QStringLiteral("データファイルの読み込みに失敗しました");
+    return TFormSol::tr("データファイルの読み込みに失敗しました");
 }
 
 } // namespace
@@ -72,7 +72,7 @@ TFormSol::TFormSol(TProblemPlay* play, TGameSession* session, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setObjectName("FormSol");
-    setWindowTitle(QStringLiteral("終盤問題"));
+    setWindowTitle(tr("終盤問題"));
     setWindowIcon(ProgramIcon());
     QFont font(SubstituteFontFace(ProportionalFace));
     font.setPixelSize(FontHeight);
@@ -110,24 +110,23 @@ void TFormSol::CreateComponents()
         field->setAutoDefault(false);
         connect(field, &QPushButton::clicked, this, handler);
     };
-    label(Label1, "Label1", QStringLiteral("空き数"), 8);
+    label(Label1, "Label1", tr("空き数"), 8);
     list(CBEmpty, "CBEmpty", 26);
-    label(Label2, "Label2", QStringLiteral("選択方法"), 56);
+    label(Label2, "Label2", tr("選択方法"), 56);
     list(CBSelect, "CBSelect", 74);
-    CBSelect->addItems(
-        {QStringLiteral("順次"), QStringLiteral("ランダム"), QStringLiteral("選択")});
-    label(Label3, "Label3", QStringLiteral("問題番号"), 104);
+    CBSelect->addItems({tr("順次"), tr("ランダム"), tr("選択")});
+    label(Label3, "Label3", tr("問題番号"), 104);
     LabelNumber = new QLabel(this);
     LabelNumber->setObjectName("LabelNumber");
     LabelNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelNumber->setGeometry(Left, 120, FieldWidth, 16);
-    button(BtnNew, "BtnNew", QStringLiteral("新規問題"), 146, &TFormSol::BtnNewClick);
-    button(BtnStart, "BtnStart", QStringLiteral("再表示"), 180, &TFormSol::BtnStartClick);
-    button(BtnAnswer, "BtnAnswer", QStringLiteral("解答"), 214, &TFormSol::BtnAnswerClick);
-    button(BtnHistory, "BtnHistory", QStringLiteral("鑑賞"), 248, &TFormSol::BtnHistoryClick);
-    button(BtnLoad, "BtnLoad", QStringLiteral("読込"), 290, &TFormSol::BtnLoadClick);
+    button(BtnNew, "BtnNew", tr("新規問題"), 146, &TFormSol::BtnNewClick);
+    button(BtnStart, "BtnStart", tr("再表示"), 180, &TFormSol::BtnStartClick);
+    button(BtnAnswer, "BtnAnswer", tr("解答"), 214, &TFormSol::BtnAnswerClick);
+    button(BtnHistory, "BtnHistory", tr("鑑賞"), 248, &TFormSol::BtnHistoryClick);
+    button(BtnLoad, "BtnLoad", tr("読込"), 290, &TFormSol::BtnLoadClick);
 
-    OpenDialog1.Filter = QStringLiteral("問題ﾌｧｲﾙ(*.db)|*.db|全てのﾌｧｲﾙ(*.*)|*.*");
+    OpenDialog1.Filter = tr("問題ﾌｧｲﾙ(*.db)|*.db|全てのﾌｧｲﾙ(*.*)|*.*");
     OpenDialog1.DefaultExt = "db";
 }
 
@@ -245,8 +244,8 @@ std::optional<int64_t> TFormSol::ChooseProblem(int g)
             return DataFile->PlayableFrom(g, *number - 1);
         return std::nullopt;
     default:
-        AppDialogs().MessageBox(QStringLiteral("選択方法が選択されていません。"), Caption,
-                                MsgIcon::NoIcon, MsgButtons::Ok, this);
+        AppDialogs().MessageBox(tr("選択方法が選択されていません。"), Caption, MsgIcon::NoIcon,
+                                MsgButtons::Ok, this);
         return std::nullopt;
     }
 }
@@ -279,8 +278,7 @@ int64_t TFormSol::ChooseRandom(int g) const
 
 std::optional<int> TFormSol::AskProblemNumber(int count)
 {
-    const QString prompt =
-        QStringLiteral("問題番号を選んでください。（1-") + QString::number(count) + ")";
+    const QString prompt = tr("問題番号を選んでください。（1-%1)").arg(count);
     const std::optional<std::string> answer = AppDialogs().InputBox(QString(), prompt, "", this);
     if (!answer) return std::nullopt;
     return ParseProblemNumber(*answer, count);

@@ -16,12 +16,36 @@
 namespace {
 
 constexpr int ReplyPauseMs = 350;
-const QString ThinkingText = QStringLiteral("思考中");
-const QString AnswerCaption = QStringLiteral("解答");
-const QString StopCaption = QStringLiteral("中止");
-const QString BeyondSearchText =
-    QStringLiteral("この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
-                   "黒番・白番とも自由に打てます。");
+QString ThinkingText()
+{
+    return TProblemCommands::tr("思考中");
+}
+
+QString AnswerCaption()
+{
+    return TProblemCommands::tr("解答");
+}
+
+QString StopCaption()
+{
+    return TProblemCommands::tr("中止");
+}
+
+QString BeyondSearchText()
+{
+    return TProblemCommands::tr(
+        "この問題は空きが20を超えているため、コンピュータは応手も解答もできません。\n"
+        "黒番・白番とも自由に打てます。");
+}
+
+// The task line, each of its four forms whole: who moves first and what that side must reach.
+QString TaskLine(const TGameSession& session)
+{
+    const bool black = session.GoalColour() == 1;
+    if (session.GoalKind() <= 0)
+        return black ? TProblemCommands::tr("黒先引き分け") : TProblemCommands::tr("白先引き分け");
+    return black ? TProblemCommands::tr("黒先黒勝ち") : TProblemCommands::tr("白先白勝ち");
+}
 
 } // namespace
 
@@ -47,11 +71,11 @@ void TProblemCommands::SetUpProblem(const TProblemHeader& header, const TProblem
                                     const TNameTable& tournamentNames)
 {
     Session.SetUpProblem(ProblemSetUpOf(header, record, empties, playerNames, tournamentNames));
-    Window.SetTaskLineText(QString::fromStdString(Session.TaskText()));
+    Window.SetTaskLineText(TaskLine(Session));
     Window.ShowTaskLine();
     Window.Redraw();
     if (Session.IsFreePlay())
-        AppDialogs().MessageBox(BeyondSearchText, QStringLiteral("Velmora"), MsgIcon::Information,
+        AppDialogs().MessageBox(BeyondSearchText(), QStringLiteral("Velmora"), MsgIcon::Information,
                                 MsgButtons::Ok, Window.DialogOwner());
 }
 
@@ -76,7 +100,7 @@ void TProblemCommands::AnswerUserMove()
     // The replies are searched here on the window's thread: busy cursor, and repaints meanwhile.
     const TSearchFeedback feedback;
     const QString kept = Window.TaskLineText();
-    Window.SetTaskLineText(ThinkingText);
+    Window.SetTaskLineText(ThinkingText());
     Window.RepaintTaskLine();
     Replying = true;
     ReplyStopped = false;
@@ -101,9 +125,9 @@ void TProblemCommands::JudgeProblemEnd()
 {
     if (ReplyStopped) return; // the window closed during the replies: nothing more to say
     if (!Session.ProblemSolved()) return;
-    const MsgResult answer = AppDialogs().MessageBox(
-        QStringLiteral("正解！次の問題にすすみますか？"), QStringLiteral("Velmora"),
-        MsgIcon::NoIcon, MsgButtons::YesNo, Window.DialogOwner());
+    const MsgResult answer =
+        AppDialogs().MessageBox(tr("正解！次の問題にすすみますか？"), QStringLiteral("Velmora"),
+                                MsgIcon::NoIcon, MsgButtons::YesNo, Window.DialogOwner());
     if (answer == MsgResult::Yes && Problems) Problems->NewProblem();
 }
 
@@ -117,8 +141,8 @@ void TProblemCommands::ToggleAnswer()
     if (!Session.InProblemMode()) return; // no problem to answer
 
     BeginAnswer();
-    Window.SetTaskLineText(ThinkingText);
-    SetAnswerCaption(StopCaption);
+    Window.SetTaskLineText(ThinkingText());
+    SetAnswerCaption(StopCaption());
     GoStart();
 
     // The worker starts from the problem position: whatever the user played is replaced.
@@ -169,8 +193,8 @@ void TProblemCommands::EndAnswer()
 void TProblemCommands::FinishAnswer()
 {
     // The task, kept while the answer thinks.
-    Window.SetTaskLineText(QString::fromStdString(Session.TaskText()));
-    SetAnswerCaption(AnswerCaption);
+    Window.SetTaskLineText(TaskLine(Session));
+    SetAnswerCaption(AnswerCaption());
     EndAnswer();
 }
 

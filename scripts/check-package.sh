@@ -27,8 +27,10 @@ expected_files() {
     cat <<EOF
 $prefix/bin/velmora -> ../lib/velmora/velmora
 $prefix/lib/velmora/readme.txt
+$prefix/lib/velmora/readme_en.txt
 $prefix/lib/velmora/velapl.dat
 $prefix/lib/velmora/velmora
+$prefix/lib/velmora/velmora_en.qm
 $prefix/lib/velmora/vprob.db
 $prefix/share/applications/velmora.desktop
 $prefix/share/icons/hicolor/scalable/apps/velmora.svg

@@ -7,6 +7,8 @@ set -euo pipefail
 VELMORA_PACKAGES=(
     cmake g++ make ninja-build pkg-config
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    # lupdate and lrelease: the windows' translations.
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk
     xvfb xdotool imagemagick x11-utils xclip

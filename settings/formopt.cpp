@@ -3,12 +3,14 @@
 #include "about/programicon.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
+#include "platform/language.h"
 #include "platform/sjisconv.h"
 #include "settings/optionlists.h"
 #include "settings/settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,7 +96,7 @@ QLineEdit* NameEdit(QWidget* parent, const char* name)
 TFormOpt::TFormOpt(TOptionsTarget* target, QWidget* parent) : QDialog(parent), Target(target)
 {
     setObjectName("FormOpt");
-    setWindowTitle(QStringLiteral("オプション"));
+    setWindowTitle(tr("オプション"));
     setWindowIcon(ProgramIcon());
     setModal(true);
     QFont font(SubstituteFontFace(DialogFace));
@@ -102,12 +104,12 @@ TFormOpt::TFormOpt(TOptionsTarget* target, QWidget* parent) : QDialog(parent), T
     setFont(font);
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    PageControl1->addTab(CreateGeneralPage(), QStringLiteral("全般"));
-    PageControl1->addTab(CreateAppletPage(), QStringLiteral("アプレット"));
-    PageControl1->addTab(CreateListsPage(), QStringLiteral("プレイヤ、場所"));
+    PageControl1->addTab(CreateGeneralPage(), tr("全般"));
+    PageControl1->addTab(CreateAppletPage(), tr("アプレット"));
+    PageControl1->addTab(CreateListsPage(), tr("プレイヤ、場所"));
 
     OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
-    CancelBtn = Named(new QPushButton(QStringLiteral("キャンセル"), this), "CancelBtn");
+    CancelBtn = Named(new QPushButton(tr("キャンセル"), this), "CancelBtn");
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &TFormOpt::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TFormOpt::CancelBtnClick);
@@ -126,28 +128,26 @@ QWidget* TFormOpt::CreateGeneralPage()
 {
     auto* page = new QWidget;
     ChkAutoSaveData =
-        Named(new QCheckBox(QStringLiteral("プレイヤ、場所データを自動的に保存"), page),
-              "ChkAutoSaveData");
-    ChkGuide = Named(new QCheckBox(QStringLiteral("打てる場所を表示"), page), "ChkGuide");
-    LblBoardColor = Named(new QLabel(QStringLiteral("盤の色："), page), "LblBoardColor");
+        Named(new QCheckBox(tr("プレイヤ、場所データを自動的に保存"), page), "ChkAutoSaveData");
+    ChkGuide = Named(new QCheckBox(tr("打てる場所を表示"), page), "ChkGuide");
+    LblBoardColor = Named(new QLabel(tr("盤の色："), page), "LblBoardColor");
     EditBoardColor = Named(new QLineEdit(page), "EditBoardColor");
     EditBoardColor->setEnabled(false);
     EditBoardColor->setFixedWidth(WaitEditWidth);
-    BtnBoardColor = Named(new QPushButton(QStringLiteral("変更"), page), "BtnBoardColor");
+    BtnBoardColor = Named(new QPushButton(tr("変更"), page), "BtnBoardColor");
     connect(BtnBoardColor, &QPushButton::clicked, this, &TFormOpt::BtnBoardColorClick);
 
-    LblAnalysisEmpties =
-        Named(new QLabel(QStringLiteral("解析する空きマス数："), page), "LblAnalysisEmpties");
+    LblAnalysisEmpties = Named(new QLabel(tr("解析する空きマス数："), page), "LblAnalysisEmpties");
     EditAnalysisEmpties = Named(new QSpinBox(page), "EditAnalysisEmpties");
     EditAnalysisEmpties->setRange(settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);
-    EditAnalysisEmpties->setSuffix(QStringLiteral(" 以下"));
+    EditAnalysisEmpties->setSuffix(tr(" 以下"));
     LblAnalysisEmpties->setBuddy(EditAnalysisEmpties);
     LblAnalysisEmpties10 =
-        Named(new QLabel(QStringLiteral("パーフェクト・オクト："), page), "LblAnalysisEmpties10");
+        Named(new QLabel(tr("パーフェクト・オクト："), page), "LblAnalysisEmpties10");
     EditAnalysisEmpties10 = Named(new QSpinBox(page), "EditAnalysisEmpties10");
     EditAnalysisEmpties10->setRange(settings::AnalysisEmpties10.Min,
                                     settings::AnalysisEmpties10.Max);
-    EditAnalysisEmpties10->setSuffix(QStringLiteral(" 以下"));
+    EditAnalysisEmpties10->setSuffix(tr(" 以下"));
     LblAnalysisEmpties10->setBuddy(EditAnalysisEmpties10);
 
     auto* colour = new QHBoxLayout;
@@ -167,15 +167,34 @@ QWidget* TFormOpt::CreateGeneralPage()
     layout->addWidget(ChkGuide);
     layout->addLayout(colour);
     layout->addLayout(empties);
+    layout->addLayout(CreateLanguageRow(page));
     layout->addStretch();
     return page;
+}
+
+QLayout* TFormOpt::CreateLanguageRow(QWidget* page)
+{
+    LblLanguage = Named(new QLabel(tr("表示言語："), page), "LblLanguage");
+    CBLanguage = Named(new QComboBox(page), "CBLanguage");
+    // Each language under its own name, whichever language the windows show now; the items stand
+    // in the order of the setting's values.
+    CBLanguage->addItem(QStringLiteral("日本語"));
+    CBLanguage->addItem(QStringLiteral("English"));
+    LblLanguage->setBuddy(CBLanguage);
+    LblLanguageNote =
+        Named(new QLabel(tr("（次回の起動から有効になります）"), page), "LblLanguageNote");
+    auto* row = new QHBoxLayout;
+    row->addWidget(LblLanguage);
+    row->addWidget(CBLanguage);
+    row->addWidget(LblLanguageNote);
+    row->addStretch();
+    return row;
 }
 
 QWidget* TFormOpt::CreateAppletPage()
 {
     auto* page = new QWidget;
-    RadioGroupVersion =
-        Named(new QGroupBox(QStringLiteral("バージョン"), page), "RadioGroupVersion");
+    RadioGroupVersion = Named(new QGroupBox(tr("バージョン"), page), "RadioGroupVersion");
     RadioGroupVersionItems = new QButtonGroup(RadioGroupVersion);
     auto* versions = new QHBoxLayout(RadioGroupVersion);
     for (const QString& caption : {QStringLiteral("2.0"), QStringLiteral("3.01")}) {
@@ -187,12 +206,10 @@ QWidget* TFormOpt::CreateAppletPage()
     connect(RadioGroupVersionItems, &QButtonGroup::idClicked, this,
             &TFormOpt::RadioGroupVersionClick);
 
-    GroupBox1 = Named(new QGroupBox(QStringLiteral("表示モード"), page), "GroupBox1");
-    RadioAuto =
-        Named(new QRadioButton(QStringLiteral("自動棋譜再生モード"), GroupBox1), "RadioAuto");
-    RadioByHand =
-        Named(new QRadioButton(QStringLiteral("手動棋譜再生モード"), GroupBox1), "RadioByHand");
-    RadioShow = Named(new QRadioButton(QStringLiteral("棋譜表示モード"), GroupBox1), "RadioShow");
+    GroupBox1 = Named(new QGroupBox(tr("表示モード"), page), "GroupBox1");
+    RadioAuto = Named(new QRadioButton(tr("自動棋譜再生モード"), GroupBox1), "RadioAuto");
+    RadioByHand = Named(new QRadioButton(tr("手動棋譜再生モード"), GroupBox1), "RadioByHand");
+    RadioShow = Named(new QRadioButton(tr("棋譜表示モード"), GroupBox1), "RadioShow");
     auto* modes = new QVBoxLayout(GroupBox1);
     for (QRadioButton* b : {RadioAuto, RadioByHand, RadioShow}) modes->addWidget(b);
 
@@ -204,18 +221,17 @@ QWidget* TFormOpt::CreateAppletPage()
         edit->setFixedWidth(WaitEditWidth);
         waits->addWidget(edit, row, 1);
     };
-    waitRow(EditSWait, "EditSWait", QStringLiteral("棋譜再生開始待ち時間"));
-    waitRow(EditEWait, "EditEWait", QStringLiteral("棋譜終局盤面表示保持時間"));
-    waitRow(EditPWait, "EditPWait", QStringLiteral("棋譜再生石置き間隔"));
-    waitRow(EditTWait, "EditTWait", QStringLiteral("石１つを裏返す間隔"));
-    waitRow(EditFWait, "EditFWait", QStringLiteral("石裏返り表示時間"));
+    waitRow(EditSWait, "EditSWait", tr("棋譜再生開始待ち時間"));
+    waitRow(EditEWait, "EditEWait", tr("棋譜終局盤面表示保持時間"));
+    waitRow(EditPWait, "EditPWait", tr("棋譜再生石置き間隔"));
+    waitRow(EditTWait, "EditTWait", tr("石１つを裏返す間隔"));
+    waitRow(EditFWait, "EditFWait", tr("石裏返り表示時間"));
     waits->setColumnStretch(2, 1);
 
     CheckLastMoveNumber =
-        Named(new QCheckBox(QStringLiteral("最後に打った石に手順番号を表示"), page),
-              "CheckLastMoveNumber");
-    CheckNextMoveNumber = Named(new QCheckBox(QStringLiteral("次に打つ場所に手順番号を表示"), page),
-                                "CheckNextMoveNumber");
+        Named(new QCheckBox(tr("最後に打った石に手順番号を表示"), page), "CheckLastMoveNumber");
+    CheckNextMoveNumber =
+        Named(new QCheckBox(tr("次に打つ場所に手順番号を表示"), page), "CheckNextMoveNumber");
 
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -245,8 +261,8 @@ QWidget* TFormOpt::CreateListsPage()
         box->addWidget(list);
         edit = NameEdit(page, editName);
         box->addWidget(edit);
-        add = Named(new QPushButton(QStringLiteral("追加"), page), addName);
-        del = Named(new QPushButton(QStringLiteral("削除"), page), delName);
+        add = Named(new QPushButton(tr("追加"), page), addName);
+        del = Named(new QPushButton(tr("削除"), page), delName);
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(add);
         buttons->addWidget(del);
@@ -254,11 +270,11 @@ QWidget* TFormOpt::CreateListsPage()
         return box;
     };
     auto* layout = new QHBoxLayout(page);
-    layout->addLayout(column(QStringLiteral("プレイヤデータ"), ListPlayer, "ListPlayer", EditPlayer,
+    layout->addLayout(column(tr("プレイヤデータ"), ListPlayer, "ListPlayer", EditPlayer,
                              "EditPlayer", BtnAddPlayer, "BtnAddPlayer", BtnDeletePlayer,
                              "BtnDeletePlayer"));
-    layout->addLayout(column(QStringLiteral("場所データ"), ListTournament, "ListTournament",
-                             EditTournament, "EditTournament", BtnAddTournament, "BtnAddTournament",
+    layout->addLayout(column(tr("場所データ"), ListTournament, "ListTournament", EditTournament,
+                             "EditTournament", BtnAddTournament, "BtnAddTournament",
                              BtnDeleteTournament, "BtnDeleteTournament"));
     connect(BtnAddPlayer, &QPushButton::clicked, this, &TFormOpt::BtnAddPlayerClick);
     connect(BtnDeletePlayer, &QPushButton::clicked, this, &TFormOpt::BtnDeletePlayerClick);
@@ -328,6 +344,8 @@ void TFormOpt::FormShow()
     ShowBoardColor(colour);
     EditAnalysisEmpties->setValue(board->GetAnalysisEmpties());
     EditAnalysisEmpties10->setValue(board->GetAnalysisEmpties10());
+    CBLanguage->setCurrentIndex(
+        SettingOfLanguage(LanguageOfSetting(settings::DisplayLanguage.Read(board->GetIniFile()))));
 
     SetListItems(ListPlayer, board->GetPlayerList());
     SetListItems(ListTournament, board->GetPlaceList());
@@ -403,6 +421,9 @@ void TFormOpt::OKBtnClick()
     board->SetAnalysisEmpties10(EditAnalysisEmpties10->value());
     // A settings file that cannot be written loses the section; the values still hold this run.
     WriteAppletData(board->GetIniFile(), data);
+    // Read at the next start (platform/language.h).
+    settings::DisplayLanguage.Write(
+        board->GetIniFile(), SettingOfLanguage(LanguageOfSetting(CBLanguage->currentIndex())));
     board->SetPlayerList(ListItems(ListPlayer));
     board->SetPlaceList(ListItems(ListTournament));
     accept();

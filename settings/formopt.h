@@ -11,6 +11,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,7 @@ class QTabWidget;
 // The options dialog: the general options, the applet export settings, the board colour and the
 // player and place lists. Every showing loads copies of the main window's values (FormShow); only
 // OK hands them back, writes the "Applet" section of the settings file and replaces the lists.
+// The windows' language is written to the settings file on OK and used from the next start.
 // Cancel, Esc and the close box drop every change. The options are the target's, handed in by
 // the application (settings/optionstarget.h).
 class TFormOpt : public QDialog {
@@ -55,6 +58,9 @@ public:
     QSpinBox* EditAnalysisEmpties = nullptr; // the most empty squares the analysis solves
     QLabel* LblAnalysisEmpties10 = nullptr;
     QSpinBox* EditAnalysisEmpties10 = nullptr; // the same on the Perfect and Octo boards
+    QLabel* LblLanguage = nullptr;
+    QComboBox* CBLanguage = nullptr; // item 0 Japanese, 1 English: the "Language" setting's values
+    QLabel* LblLanguageNote = nullptr; // that the choice is used from the next start
     QGroupBox* RadioGroupVersion = nullptr;
     QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
     QGroupBox* GroupBox1 = nullptr;
@@ -91,6 +97,7 @@ private:
     QWidget* CreateGeneralPage();
     QWidget* CreateAppletPage();
     QWidget* CreateListsPage();
+    QLayout* CreateLanguageRow(QWidget* page);
     void SetVersionControlsEnabled(bool version301);
     void ShowBoardColor(int32_t colour);
     int ReadWait(QLineEdit* edit);

@@ -63,6 +63,8 @@ inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256
 inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
 // The review of a game: a move that loses at least this many discs against the best is a mistake.
 inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
+// The windows' language: 0 Japanese, 1 English (platform/language.h); read at the start.
+inline constexpr IntSetting DisplayLanguage{"Option", "Language", 0, 0, 1};
 
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.
