@@ -385,11 +385,17 @@ void TFormLib::CreateFilter()
     GroupFilter = new QGroupBox(tr("絞り込み"), centralWidget());
     GroupFilter->setObjectName("GroupFilter");
     GroupFilter->resize(FilterWidth, PanelHeight);
-    constexpr int LabelX = 8, FieldX = 76, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
-    const int fieldWidth = FilterWidth - FieldX - 8;
-    auto label = [this](const QString& text, int y) {
+    constexpr int LabelX = 8, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
+    const QString playerText = tr("プレイヤー"), tournamentText = tr("大会"), yearText = tr("年");
+    // The fields start after the longest label of the windows' language.
+    const QFontMetrics metrics(GroupFilter->font());
+    int fieldX = 76;
+    for (const QString& text : {playerText, tournamentText, yearText})
+        fieldX = std::max(fieldX, LabelX + metrics.horizontalAdvance(text) + 8);
+    const int fieldWidth = FilterWidth - fieldX - 8;
+    auto label = [this, fieldX](const QString& text, int y) {
         auto* l = new QLabel(text, GroupFilter);
-        l->setGeometry(LabelX, y, FieldX - LabelX, FieldHeight);
+        l->setGeometry(LabelX, y, fieldX - LabelX, FieldHeight);
     };
     // Names are found through a pop-up list of those containing the text typed; the box keeps
     // what was typed unless a name is picked.
@@ -403,21 +409,21 @@ void TFormLib::CreateFilter()
         connect(field->lineEdit(), &QLineEdit::editingFinished, this, &TFormLib::FilterChanged);
     };
     int y = FirstRow;
-    label(tr("プレイヤー"), y);
+    label(playerText, y);
     nameBox(CBFilterPlayer, "CBFilterPlayer");
-    CBFilterPlayer->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    CBFilterPlayer->setGeometry(fieldX, y, fieldWidth, FieldHeight);
     y += RowHeight;
     CBFilterColour = new QComboBox(GroupFilter);
     CBFilterColour->setObjectName("CBFilterColour");
     CBFilterColour->addItems({tr("黒番か白番"), tr("黒番"), tr("白番")});
-    CBFilterColour->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    CBFilterColour->setGeometry(fieldX, y, fieldWidth, FieldHeight);
     connect(CBFilterColour, &QComboBox::activated, this, &TFormLib::FilterChanged);
     y += RowHeight;
-    label(tr("大会"), y);
+    label(tournamentText, y);
     nameBox(CBFilterTournament, "CBFilterTournament");
-    CBFilterTournament->setGeometry(FieldX, y, fieldWidth, FieldHeight);
+    CBFilterTournament->setGeometry(fieldX, y, fieldWidth, FieldHeight);
     y += RowHeight;
-    label(tr("年"), y);
+    label(yearText, y);
     auto year = [this](QSpinBox*& field, const char* name) {
         field = new QSpinBox(GroupFilter);
         field->setObjectName(name);
@@ -429,12 +435,12 @@ void TFormLib::CreateFilter()
     };
     constexpr int YearWidth = 66, DashWidth = 20;
     year(EditYearFrom, "EditYearFrom");
-    EditYearFrom->setGeometry(FieldX, y, YearWidth, FieldHeight);
+    EditYearFrom->setGeometry(fieldX, y, YearWidth, FieldHeight);
     auto* dash = new QLabel(tr("～"), GroupFilter);
     dash->setAlignment(Qt::AlignCenter);
-    dash->setGeometry(FieldX + YearWidth, y, DashWidth, FieldHeight);
+    dash->setGeometry(fieldX + YearWidth, y, DashWidth, FieldHeight);
     year(EditYearTo, "EditYearTo");
-    EditYearTo->setGeometry(FieldX + YearWidth + DashWidth, y, YearWidth, FieldHeight);
+    EditYearTo->setGeometry(fieldX + YearWidth + DashWidth, y, YearWidth, FieldHeight);
     y += RowHeight + 8;
     BtnFilterClear = new QPushButton(tr("解除"), GroupFilter);
     BtnFilterClear->setObjectName("BtnFilterClear");
