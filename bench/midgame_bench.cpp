@@ -15,6 +15,7 @@
 // BM_NodeRate/<threads>: SearchBest at depth 10 on the positions of BM_Depth12: nodes_per_s, the
 // nodes of all threads over the time (a node is a position the search visits, the evaluated
 // ones at the horizon included).
+// BM_StopLatency/<threads>: how long a search takes to return after RequestStop: med_ms, max_ms.
 // 0 threads: every core.
 #include "bench/bench_figures.h"
 #include "solver/evaluation.h"
@@ -23,11 +24,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -267,6 +271,35 @@ void BM_NodeRate(benchmark::State& state)
     Timed(state, 10, true);
 }
 BENCHMARK(BM_NodeRate)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// How long a search of depth 30 takes to return once stopped, 100 ms after it started, on each of
+// the first 40 positions of BM_Depth12.
+void BM_StopLatency(benchmark::State& state)
+{
+    midgame::TMidgameSearch search(Weights(), TableMegabytes, static_cast<int>(state.range(0)));
+    std::vector<exact::TPosition8> positions = Midgame();
+    positions.resize(std::min<std::size_t>(positions.size(), 40));
+    std::vector<double> millis;
+    for (auto _ : state) {
+        millis.clear();
+        for (const exact::TPosition8& p : positions) {
+            std::chrono::steady_clock::time_point stopped;
+            std::thread stopper([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stopped = std::chrono::steady_clock::now();
+                search.RequestStop();
+            });
+            search.SearchBest(p, 30);
+            const auto back = std::chrono::steady_clock::now();
+            stopper.join();
+            millis.push_back(std::chrono::duration<double, std::milli>(back - stopped).count());
+        }
+    }
+    state.counters["med_ms"] = Median(millis);
+    state.counters["max_ms"] = Largest(millis);
+    state.counters["threads"] = search.Threads();
+}
+BENCHMARK(BM_StopLatency)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
