@@ -676,8 +676,16 @@ void TFormLib::ShowGameRows()
 
 void TFormLib::ShowGameCount()
 {
-    LabelGameCount->setText(
-        Library ? QString::fromStdString(ListedCountText(GameRows.size(), GameTotal)) : QString());
+    if (!Library) {
+        LabelGameCount->setText(QString());
+        return;
+    }
+    QString text = QString::fromStdString(ListedCountText(GameRows.size(), GameTotal));
+    // Records the load left out are no games of the list, but the user should know of them.
+    if (const size_t bad = Library->GetBadRecordCount())
+        text += QStringLiteral("（不正な棋譜 %1 局を除外）")
+                    .arg(QString::fromStdString(GroupedNumber(bad)));
+    LabelGameCount->setText(text);
 }
 
 void TFormLib::AfterBoardChange()

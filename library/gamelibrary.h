@@ -87,16 +87,20 @@ public:
     TGameLibrary(const TGameLibrary&) = delete;
     TGameLibrary& operator=(const TGameLibrary&) = delete;
 
-    // Each replaces its table; false for a missing file or one cut short (the names read before
-    // the cut stay).
+    // Each replaces its table; false for a file that does not open or is shorter than its
+    // header. Names cut short by the file's end are left out, the whole ones before them kept.
     bool LoadPlayers(const std::string& path);
     bool LoadTournaments(const std::string& path);
     // A number outside the table is ignored.
     void SelectPlayer(int number, bool selected);
     void SelectTournament(int number, bool selected);
     // Appends the selected games of one file; false for a file that does not open, is not an
-    // 8 x 8 file, or is cut short (the games of the blocks read before the cut stay).
+    // 8 x 8 file, or whose header's game count disagrees with its records (negative, or more
+    // than it holds: the games of the blocks read before the cut stay). A selected record whose
+    // disc count exceeds 64 is a bad record, left out and counted.
     bool LoadGames(const std::string& path);
+    // The bad records the loads left out.
+    size_t GetBadRecordCount() const { return BadRecords; }
 
     int GetGameCount() const { return static_cast<int>(Games.size()); }
     const std::vector<PlayerEntry>& GetPlayers() const { return Players; }
@@ -180,6 +184,7 @@ private:
                       int side, std::vector<TListRow>& rows) const;
 
     std::vector<LibraryGame> Games;
+    size_t BadRecords = 0;
     std::vector<TournamentEntry> Tournaments;
     std::vector<PlayerEntry> Players;
     // A statistics row refers to MoveTags[square], the totals row to MoveTags[64] (-1).

@@ -460,6 +460,20 @@ TEST_F(FormLibTest, TheGameListSaysWhenItIsCutAndFillsAsItIsScrolled)
     EXPECT_EQ(lib->ListViewLib->topLevelItem(100)->text(0), "D6C3D3C4");
 }
 
+TEST_F(FormLibTest, TheStatusLineCountsTheBadRecordsLeftOut)
+{
+    // Black's discs of 65 and 255: no game ends so; the two records are left out.
+    data.Write("d.wtb", wthorfix::GameFile({G(Open, Alice, Bob, 65, "F5D6"),
+                                            G(Open, Bob, Alice, 255, "F5F6"),
+                                            G(Open, Bob, Alice, 64, "F5F4")},
+                                           2005));
+    OpenLibrary();
+    EXPECT_EQ(lib->GetLibrary()->GetGameCount(), 6);
+    EXPECT_EQ(lib->LabelGameCount->text(), QStringLiteral("6（不正な棋譜 2 局を除外）"));
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "6");
+    EXPECT_FALSE(Column(lib->ListViewLib, 3).contains("65--1"));
+}
+
 TEST_F(FormLibTest, ColumnsFitTheirTextsAtTheFirstFillOnly)
 {
     const std::string longName = "Santos Martinho Mar"; // 19 of the 20 bytes
