@@ -176,7 +176,7 @@ void BM_Depth10Error(benchmark::State& state)
     state.counters["max_ms"] = Largest(millis);
     state.counters["threads"] = search.Threads();
 }
-BENCHMARK(BM_Depth10Error)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Depth10Error)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Depth10BestMove(benchmark::State& state)
 {

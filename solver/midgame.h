@@ -72,7 +72,9 @@ int ValueToDiscs(int value);
 class TMidgameSearch {
 public:
     // weights must outlive the search. tableMegabytes: the transposition table (rounded down to a
-    // power-of-two number of entries). threads: 0 takes every core.
+    // power-of-two number of entries). threads: 0 takes every core. The exact answers come from
+    // an exact solver it keeps, with a table of the same size and as many threads (its table
+    // costs nothing until an exact answer touches it).
     explicit TMidgameSearch(const eval::TWeights& weights, std::size_t tableMegabytes = 64,
                             int threads = 0);
     ~TMidgameSearch();

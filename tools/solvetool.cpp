@@ -129,6 +129,11 @@ int ParseOptions(const std::vector<std::string>& args, TToolOptions& options, st
             return 2;
         }
     }
+    // The evaluation estimates the standard count; the other rule would mix two scales.
+    if (options.Depth >= 0 && options.Rule != exact::TCountRule::Standard) {
+        err << "velmora-solve: --depth counts by the standard rule only\n" << SolveToolUsage();
+        return 2;
+    }
     return 0;
 }
 

@@ -581,7 +581,8 @@ TEST(SolveToolTest, RefusedDepthsAndWeights)
                                                {"--depth", "ten"},
                                                {"--depth"},
                                                {"--eval"},
-                                               {"--eval", ""}}) {
+                                               {"--eval", ""},
+                                               {"--depth", "4", "--rule", "empty-none"}}) {
         const TRun r = RunTool(bad, std::string(Board36) + " X\n");
         EXPECT_EQ(r.Code, 2) << bad[0];
         EXPECT_TRUE(r.Lines.empty()) << bad[0];
