@@ -1,9 +1,9 @@
 #include "tools/problemmaker.h"
 
+#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
 #include "library/gamelibrary.h"
 #include "library/wthornames.h"
-#include "solver/exactsolver.h"
 
 #include <algorithm>
 #include <charconv>
