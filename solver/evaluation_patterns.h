@@ -138,6 +138,38 @@ inline constexpr TCopies Copies[TypeCount] = {
 };
 inline constexpr int CopyCount = 46;
 
+// Besides the patterns, a weight per number of legal moves of either side (more than
+// MobilityClasses - 1 count as that many).
+inline constexpr int MobilityClasses = 33;
+// Features per position: one per pattern copy, the mover's and the opponent's mobility.
+inline constexpr int FeatureCount = CopyCount + 2;
+
+// The empty squares where p may play against o: runs of o's discs, up to six long, closed by p.
+inline uint64_t Moves(uint64_t p, uint64_t o)
+{
+    const uint64_t inner = o & 0x7E7E7E7E7E7E7E7E;
+    uint64_t moves = 0;
+    auto along = [&](int shift, uint64_t mask) {
+        uint64_t up = mask & (p << shift), down = mask & (p >> shift);
+        for (int i = 0; i < 5; ++i) {
+            up |= mask & (up << shift);
+            down |= mask & (down >> shift);
+        }
+        moves |= (up << shift) | (down >> shift);
+    };
+    along(1, inner);
+    along(8, o);
+    along(7, inner);
+    along(9, inner);
+    return moves & ~(p | o);
+}
+
+inline int Mobility(uint64_t p, uint64_t o)
+{
+    const int n = __builtin_popcountll(Moves(p, o));
+    return n < MobilityClasses ? n : MobilityClasses - 1;
+}
+
 // Binary digits to base 3: Ternary[bits] has digit k = bit k.
 struct TTernary {
     uint16_t Of[1024];
@@ -159,12 +191,13 @@ struct TCanonicalMaps {
     std::array<std::vector<uint32_t>, TypeCount> Dense;
     std::array<int, TypeCount> Classes{};
     std::array<int, TypeCount> Offset{};
+    int MobilityOffset = 0; // the mover's mobility weights, then the opponent's
     int FeaturesPerStage = 0;
 };
 const TCanonicalMaps& CanonicalMaps();
 
-// The stage's feature numbers (one per copy, CopyCount of them; the bias, feature 0, is not
-// listed) of a position, for the training.
-void Features(uint64_t mover, uint64_t opponent, uint32_t out[CopyCount]);
+// The stage's feature numbers (FeatureCount of them; the bias, feature 0, is not listed) of a
+// position, for the training.
+void Features(uint64_t mover, uint64_t opponent, uint32_t out[FeatureCount]);
 
 } // namespace eval::patterns

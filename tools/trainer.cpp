@@ -101,20 +101,20 @@ void LabelGame(const TGame& game, bool validation, int solveEmpties, exact::TExa
     }
 }
 
-// The least-squares fit of one stage: features of every sample (CopyCount each, the bias left
+// The least-squares fit of one stage: features of every sample (FeatureCount each, the bias left
 // implicit), solved by conjugate gradients on the normal equations with a ridge penalty on every
 // weight but the bias.
 class TStageFit {
 public:
-    TStageFit(const std::vector<TSample>& samples, int stage)
+    TStageFit(const std::vector<TSample>& samples, int stage, int window)
     {
-        const int lo = 2 * stage - 2, hi = 2 * stage + 3;
+        const int lo = 2 * stage - window, hi = 2 * stage + 1 + window;
         for (const TSample& s : samples) {
             if (s.Empties < lo || s.Empties > hi) continue;
             std::vector<uint32_t>& f = s.Validation ? ValidationFeatures : Features;
             std::vector<float>& y = s.Validation ? ValidationLabels : Labels;
             const std::size_t at = f.size();
-            f.resize(at + CopyCount);
+            f.resize(at + FeatureCount);
             eval::patterns::Features(s.Mover, s.Opponent, f.data() + at);
             y.push_back(s.Label);
         }
@@ -129,36 +129,52 @@ public:
         TStageReport report;
         report.Samples = Samples();
         if (Labels.empty()) return report;
-        std::vector<double> penalty(n, ridge);
-        penalty[0] = 0;
-        // r = A'y - (A'A + D) x with x = 0.
-        std::vector<double> r(n, 0.0), p, q(n), Ap(Labels.size());
+        // The bias is penalised too: every pattern type and either mobility alone can stand in
+        // for it (their weights sum to one per position), so an unpenalised bias lets those
+        // drift apart to large opposite values beyond what a weight of the file can hold.
+        std::vector<double> penalty(n, std::max(ridge, 1e-3));
+        // Conjugate gradients preconditioned by the diagonal (how often each feature occurs, and
+        // its penalty): the bias and the mobility weights occur in every position, a rare
+        // pattern class in a handful, and without it the few common ones would take most of
+        // the iterations.
+        std::vector<double> diagonal(penalty), r(n, 0.0), z(n), p, q(n), Ap(Labels.size());
         for (std::size_t i = 0; i < Labels.size(); ++i) {
             r[0] += Labels[i];
-            for (int c = 0; c < CopyCount; ++c) r[Features[i * CopyCount + c]] += Labels[i];
+            diagonal[0] += 1;
+            for (int c = 0; c < FeatureCount; ++c) {
+                r[Features[i * FeatureCount + c]] += Labels[i];
+                diagonal[Features[i * FeatureCount + c]] += 1;
+            }
         }
-        p = r;
-        double rs = Dot(r, r);
+        for (double& d : diagonal)
+            if (d <= 0) d = 1;
+        auto precondition = [&] {
+            for (int j = 0; j < n; ++j) z[j] = r[j] / diagonal[j];
+        };
+        precondition();
+        p = z;
+        double rz = Dot(r, z);
         std::vector<double> best = x;
         double bestError =
             ValidationLabels.empty() ? 0 : Error(x, ValidationFeatures, ValidationLabels, true);
         int bestIteration = 0;
-        for (int it = 1; it <= maxIterations && rs > 0; ++it) {
+        for (int it = 1; it <= maxIterations && rz > 0; ++it) {
             Multiply(p, Ap);
             std::fill(q.begin(), q.end(), 0.0);
             for (std::size_t i = 0; i < Labels.size(); ++i) {
                 q[0] += Ap[i];
-                for (int c = 0; c < CopyCount; ++c) q[Features[i * CopyCount + c]] += Ap[i];
+                for (int c = 0; c < FeatureCount; ++c) q[Features[i * FeatureCount + c]] += Ap[i];
             }
             for (int j = 0; j < n; ++j) q[j] += penalty[j] * p[j];
-            const double alpha = rs / Dot(p, q);
+            const double alpha = rz / Dot(p, q);
             for (int j = 0; j < n; ++j) {
                 x[j] += alpha * p[j];
                 r[j] -= alpha * q[j];
             }
-            const double rsNext = Dot(r, r);
-            for (int j = 0; j < n; ++j) p[j] = r[j] + rsNext / rs * p[j];
-            rs = rsNext;
+            precondition();
+            const double rzNext = Dot(r, z);
+            for (int j = 0; j < n; ++j) p[j] = z[j] + rzNext / rz * p[j];
+            rz = rzNext;
             if (!ValidationLabels.empty() && (it % 5 == 0 || it == maxIterations)) {
                 const double e = Error(x, ValidationFeatures, ValidationLabels, true);
                 if (e < bestError) {
@@ -190,7 +206,7 @@ private:
     {
         for (std::size_t i = 0; i < Labels.size(); ++i) {
             double s = x[0];
-            for (int c = 0; c < CopyCount; ++c) s += x[Features[i * CopyCount + c]];
+            for (int c = 0; c < FeatureCount; ++c) s += x[Features[i * FeatureCount + c]];
             out[i] = s;
         }
     }
@@ -205,7 +221,7 @@ private:
         double sum = 0;
         for (std::size_t i = 0; i < y.size(); ++i) {
             double s = x[0];
-            for (int c = 0; c < CopyCount; ++c) s += x[f[i * CopyCount + c]];
+            for (int c = 0; c < FeatureCount; ++c) s += x[f[i * FeatureCount + c]];
             sum += squared ? (s - y[i]) * (s - y[i]) : std::fabs(s - y[i]);
         }
         return sum / static_cast<double>(y.size());
@@ -215,8 +231,9 @@ private:
     std::vector<float> Labels, ValidationLabels;
 };
 
-int16_t ToUnits(double discs)
+int16_t ToUnits(double discs, int& clipped)
 {
+    if (std::fabs(discs) * eval::UnitsPerDisc > 32767) ++clipped;
     const double units = std::nearbyint(discs * eval::UnitsPerDisc);
     return static_cast<int16_t>(std::clamp(units, -32767.0, 32767.0));
 }
@@ -350,19 +367,22 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
     result.Stages.resize(StageCount);
     ParallelFor(StageCount, threads, [&](int i, int) {
         const int stage = StageCount - 1 - i;
-        TStageFit fit(samples, stage);
+        TStageFit fit(samples, stage, options.Window);
         std::vector<double> x;
         TStageReport report = fit.Solve(options.MaxIterations, options.Ridge, x);
         report.Stage = stage;
+        int clipped = 0;
         for (int j = 0; j < features; ++j)
-            result.Weights[std::size_t(stage) * features + j] = ToUnits(x[j]);
+            result.Weights[std::size_t(stage) * features + j] = ToUnits(x[j], clipped);
+        report.Clipped = clipped;
         result.Stages[stage] = report;
         char line[160];
         std::snprintf(line, sizeof line,
                       "stage %2d (%2d-%2d empties): %7d positions, %3d iterations, error %.2f "
-                      "(fit) %.2f (kept aside)",
+                      "(fit) %.2f (kept aside)%s",
                       stage, 2 * stage, 2 * stage + 1, report.Samples, report.Iterations,
-                      report.TrainError, report.ValidationError);
+                      report.TrainError, report.ValidationError,
+                      clipped ? ", weights out of range cut" : "");
         say(line);
     });
     result.FitSeconds = Seconds(fitStart);

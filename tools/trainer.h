@@ -48,8 +48,9 @@ struct TOptions {
     double Ridge = 4.0;        // the penalty on every pattern weight's square
     int MaxIterations = 120;   // of conjugate gradients per stage
     int ValidationPercent = 5; // of the games, kept aside to pick the iteration
-    int Threads = 0;           // 0: every core
-    std::string Note;          // written into the file beside the training's own description
+    int Window = 2;   // a stage also learns from positions this many empties either side of it
+    int Threads = 0;  // 0: every core
+    std::string Note; // written into the file beside the training's own description
 };
 
 struct TStageReport {
@@ -58,6 +59,7 @@ struct TStageReport {
     int Iterations = 0;
     double TrainError = 0;      // mean absolute error, discs
     double ValidationError = 0; // on the games kept aside
+    int Clipped = 0;            // weights beyond the file's range, cut to it
 };
 
 struct TResult {

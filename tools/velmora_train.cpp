@@ -31,6 +31,7 @@ const char* const Usage =
     "  --solve-empties N    exact labels at N empties and fewer (14)\n"
     "  --ridge X            penalty on the square of every pattern weight (4)\n"
     "  --iterations N       at most N conjugate-gradient steps per stage (120)\n"
+    "  --window N           each stage learns from N more empties on either side (2)\n"
     "  --threads N          0 takes every core (0)\n"
     "  --quiet              no progress lines\n";
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
             options.SolveEmpties = static_cast<int>(v), ++i;
         } else if (a == "--iterations" && Number(argv[i + 1], 1, 100000, v)) {
             options.MaxIterations = static_cast<int>(v), ++i;
+        } else if (a == "--window" && Number(argv[i + 1], 0, 60, v)) {
+            options.Window = static_cast<int>(v), ++i;
         } else if (a == "--threads" && Number(argv[i + 1], 0, 1024, v)) {
             options.Threads = static_cast<int>(v), ++i;
         } else if (a == "--ridge") {
@@ -124,6 +127,11 @@ int main(int argc, char** argv)
     std::printf("wrote %s: %zu bytes\n", output.c_str(), bytes.size());
     std::printf("labels %.1f s, fit %.1f s, in all %.1f s\n", result.LabelSeconds,
                 result.FitSeconds, total);
+    {
+        const train::TError e = train::TheoreticalError(*loaded.Weights, games, 24);
+        std::printf("training positions of 24 empties: %d, mean absolute error %.2f discs\n",
+                    e.Positions, e.Mean);
+    }
     for (int empties : ReportedEmpties) {
         const train::TError e = train::TheoreticalError(*loaded.Weights, heldOutGames, empties);
         std::printf("held-out positions of %d empties: %d, mean absolute error %.2f discs, "
