@@ -6,7 +6,7 @@
 // under perfect play from that position). Counters: mae (mean absolute error in discs), med_err,
 // max_err, static_mae (the evaluation alone, depth 0), med_ms, max_ms, positions.
 // BM_Depth10BestMove/<threads>: SearchBest at depth 10 on the position of 20 empties of every
-// eighth held-out game; the exact solver scores every move. Counters: loss (the mean exact loss
+// fourth held-out game; the exact solver scores every move. Counters: loss (the mean exact loss
 // of the move chosen, in discs), med_loss, max_loss, best_pct (positions where the move chosen is
 // an optimal one), med_ms, max_ms.
 // BM_Depth12/<threads>: SearchBest at depth 12 on positions of 36 to 44 empties (one of every
@@ -188,7 +188,7 @@ void BM_Depth10BestMove(benchmark::State& state)
         losses.clear(), millis.clear();
         best = 0;
         const auto& games = HeldOut();
-        for (std::size_t i = 0; i < games.size(); i += 8) {
+        for (std::size_t i = 0; i < games.size(); i += 4) {
             TPlayed played;
             if (!PositionAt(games[i], 20, played)) continue;
             const midgame::TMidgameResult r = search.SearchBest(played.Position, 10);
