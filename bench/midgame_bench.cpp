@@ -13,8 +13,8 @@
 // sixteenth held-out game, the number of empties going round), the table cleared before each.
 // Counters: med_s, max_s, nodes_per_s.
 // BM_NodeRate/<threads>: SearchBest at depth 10 on the positions of BM_Depth12: nodes_per_s, the
-// nodes of all threads over the time (a node is a position the search visits, the evaluated
-// ones at the horizon included).
+// nodes of all threads over the time, and med_rate and min_rate, the positions' own rates (a node
+// is a position the search visits, the evaluated ones at the horizon included).
 // BM_StopLatency/<threads>: how long a search takes to return after RequestStop: med_ms, max_ms.
 // 0 threads: every core.
 #include "bench/bench_figures.h"
@@ -237,15 +237,17 @@ void Timed(benchmark::State& state, int depth, bool rate)
 {
     midgame::TMidgameSearch search(Weights(), TableMegabytes, static_cast<int>(state.range(0)));
     const std::vector<exact::TPosition8> positions = Midgame();
-    std::vector<double> seconds;
+    std::vector<double> seconds, rates;
     double nodes = 0;
     for (auto _ : state) {
         seconds.clear();
+        rates.clear();
         nodes = 0;
         for (const exact::TPosition8& p : positions) {
             search.ClearTable();
             const midgame::TMidgameResult r = search.SearchBest(p, depth);
             seconds.push_back(r.Seconds);
+            if (r.Seconds > 0) rates.push_back(static_cast<double>(r.Nodes) / r.Seconds);
             nodes += static_cast<double>(r.Nodes);
         }
     }
@@ -253,6 +255,8 @@ void Timed(benchmark::State& state, int depth, bool rate)
     for (double s : seconds) total += s;
     state.counters["positions"] = static_cast<double>(positions.size());
     state.counters["nodes_per_s"] = total > 0 ? nodes / total : 0;
+    state.counters["med_rate"] = Median(rates);
+    state.counters["min_rate"] = rates.empty() ? 0 : *std::min_element(rates.begin(), rates.end());
     state.counters["threads"] = search.Threads();
     if (!rate) {
         state.counters["med_s"] = Median(seconds);
