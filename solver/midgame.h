@@ -27,7 +27,8 @@ class TWeights;
 // that could change it (no forward pruning), and its transposition table answers a position only
 // with bounds of the same depth. Hence every value is independent of the table's size and
 // contents, of the move order and of the number of threads; among moves of equal value the best
-// move is the lowest square (a1 = 0 ... h8 = 63). Only the node counts and the times vary.
+// move is the lowest square (a1 = 0 ... h8 = 63). Only the node counts and the times vary, and
+// with them, for a search stopped before its depth, how deep it got.
 //
 // Driving it: one TMidgameSearch per thread that asks (its table is allocated in the constructor,
 // nothing is allocated per node); call SearchBest or SearchAll; another thread may call
