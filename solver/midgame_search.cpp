@@ -20,9 +20,11 @@ constexpr uint64_t CornerNeighbours = 0x42C300000000C342;
 // Deep nodes between two looks at the stop flags (a few hundred microseconds at most).
 constexpr int PollEvery = 1024;
 // Nodes of this depth and more use the transposition table.
-constexpr int TableMin = 2;
-// Nodes of this depth and more order their moves by shallow searches of the evaluation.
-constexpr int SortBySearchMin = 4;
+constexpr int TableMin = 3;
+// Nodes of this depth and more order their moves by shallow searches of the evaluation (below,
+// by mobility: on 37 held-out positions at depth 11 to 13 this spends a quarter fewer nodes than
+// searching from depth 4 on).
+constexpr int SortBySearchMin = 7;
 // With several threads, nodes of this depth and more defer moves another thread is searching.
 constexpr int DeferMin = 4;
 // The move list of a node: no 8 x 8 position has more legal moves.
@@ -200,7 +202,7 @@ void OrderMoves(TThreadState& s, uint64_t p, uint64_t o, TMove* list, int n, int
         // The opponent's mobility, its corners twice.
         const int mobility = bits::Count(replies) + bits::Count(replies & Corners);
         if (depth >= SortBySearchMin) {
-            const int shallow = depth >= 10 ? 2 : depth >= 7 ? 1 : 0;
+            const int shallow = depth >= 12 ? 2 : depth >= 9 ? 1 : 0;
             const int v = -Search(s, np, no, -Infinity, Infinity, shallow);
             m.Order = v - mobility * (eval::UnitsPerDisc / 2);
         } else {

@@ -180,6 +180,17 @@ TEST(MidgameSearch, EqualsPlainMinimaxAtSmallDepths)
         }
     }
     EXPECT_EQ(positions, 21);
+    // Deep enough for the shallow searches that order the moves, where the moves are few.
+    for (int empties : {15, 12}) {
+        const TPosition8 pos = Played(rng, empties);
+        const int depth = 7;
+        const std::string where = Diagram(pos) + " depth " + std::to_string(depth);
+        const auto want = Expected(pos, depth);
+        for (TMidgameSearch* search : {&one, &four}) {
+            ExpectSameMoves(search->SearchAll(pos, depth).Moves, want, where);
+            EXPECT_EQ(search->SearchBest(pos, depth).Value, want[0].Value) << where;
+        }
+    }
 }
 
 // Deeper searches of many threads with a small table give one thread's answer exactly.
