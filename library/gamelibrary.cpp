@@ -220,17 +220,6 @@ bool PlaySequence(const int32_t* moves, int length, position::TPosition& p, int&
     return true;
 }
 
-// The colour to move after the sequence, and when the game is over there, the one after its last
-// mover, as the boards show it. A sequence the rules refuse (the windows never make one) falls
-// back to taking turns.
-int SideAfter(const int32_t* moves, int length)
-{
-    position::TPosition p;
-    int side = 0, mover = 0;
-    if (!PlaySequence(moves, length, p, side, mover)) return length % 2 == 0 ? Black : White;
-    return side != 0 ? side : 3 - mover;
-}
-
 // Letter case folded for ASCII and the Latin-1 letters of UTF-8 text (the names as shown).
 std::string FoldCase(std::string text)
 {
@@ -312,7 +301,9 @@ TListRow StatsRow(std::string caption, const TGameLibrary::TStats& s, int side, 
              FormatTenths(RoundedTenths(s.Score * PercentPerPoint, s.Count)) + "%",
              FormatTenths(RoundedTenths(s.Discs, s.Count))},
             tag,
-            {ShareText(wins, s.Count), ShareText(s.Draws, s.Count), ShareText(losses, s.Count)}};
+            {ShareText(wins, s.Count), ShareText(s.Draws, s.Count), ShareText(losses, s.Count)},
+            0,
+            side};
 }
 
 std::string MovesText(const LibraryGame& game, int firstMove, int orientation)
@@ -552,14 +543,15 @@ TGameLibrary::TStats TGameLibrary::RangeStats(size_t lo, size_t hi) const
 }
 
 void TGameLibrary::AddStatsRows(const std::string& caption,
-                                const std::array<TStats, SquareCount + 1>& stats, int side,
-                                std::vector<TListRow>& rows) const
+                                const std::array<TStats, SquareCount + 1>& stats, int totalsSide,
+                                int sideToMove, std::vector<TListRow>& rows) const
 {
     if (stats[TotalsTagIndex].Count == 0) return;
-    rows.push_back(StatsRow(caption, stats[TotalsTagIndex], side, &MoveTags[TotalsTagIndex]));
+    rows.push_back(StatsRow(caption, stats[TotalsTagIndex], totalsSide, &MoveTags[TotalsTagIndex]));
     for (int square = 0; square < SquareCount; ++square)
         if (stats[square].Count > 0)
-            rows.push_back(StatsRow(SquareLabel(square), stats[square], side, &MoveTags[square]));
+            rows.push_back(
+                StatsRow(SquareLabel(square), stats[square], sideToMove, &MoveTags[square]));
 }
 
 void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows)
@@ -608,7 +600,9 @@ void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& ro
                 stats[Games[i].Moves[length]].Add(Games[i]);
         }
     }
-    AddStatsRows(SquareLabel(moves[length - 1]), stats, SideAfter(moves, length), rows);
+    // The totals row stands for the last move: its label, its player's disc and results. Where
+    // the game is over (side 0) no move row follows.
+    AddStatsRows(SquareLabel(moves[length - 1]), stats, mover, side, rows);
 }
 
 TListRow TGameLibrary::GameRow(const LibraryGame& game, int firstMove, int orientation) const
@@ -703,7 +697,7 @@ void TGameLibrary::ListPositionMoves(const int32_t* cells, int sideToMove,
                                          query.Shown[*e % position::OrientationCount])]
                 .Add(game);
     }
-    AddStatsRows(EmptyText, stats, query.Side, rows);
+    AddStatsRows(EmptyText, stats, query.Side, query.Side, rows);
 }
 
 size_t TGameLibrary::ListPositionGames(const int32_t* cells, int sideToMove,

@@ -14,15 +14,17 @@ class TGameBoard;
 // One row of a report-style list view: the first column's text, the texts of the other columns,
 // and an opaque reference the window reads back (see MoveRowSquare and RowGame).
 //
-// A next-move row also gives the side to move's wins, draws and losses ("12 (40.0%)"), and a game
-// row found by position the orientation (library/positionindex.h) that shows the game the way the
-// position was asked for.
+// A next-move row also gives the wins, draws and losses ("12 (40.0%)") of one side, the one whose
+// disc the window shows on the row (Side: 1 black, 2 white): on a move's row the side that plays
+// it, the side to move. A game row found by position gives the orientation
+// (library/positionindex.h) that shows the game the way the position was asked for.
 struct TListRow {
     std::string Caption;
     std::vector<std::string> SubItems;
     const void* Data = nullptr;
     std::vector<std::string> SideResults{};
     int Orientation = 0;
+    int Side = 0;
 };
 
 // The games the statistics and lists take. Names match when they contain the text, letter case
@@ -114,9 +116,10 @@ public:
     // A move sequence is up to 60 square indices ended by the first negative entry. Neither query
     // touches the rows when the sequence is empty.
     //
-    // Next-move statistics: the totals row first (caption the sequence's last move), then one
-    // row per square played next, in square order; columns count, black's rate, black's
-    // average discs. No row at all when no game reaches the position.
+    // Next-move statistics: the totals row first (caption the sequence's last move, its side and
+    // results those of the side that played it), then one row per square played next, in square
+    // order; columns count, black's rate, black's average discs. No row at all when no game
+    // reaches the position.
     void ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows);
     // The games that begin with the sequence, in move order, count of them from first on (the
     // first 100 by default); the caption holds each game's moves after the sequence; columns
@@ -137,7 +140,8 @@ public:
     // sideToMove (1 or 2) to move, over every game that reaches that position with that side to
     // move, by any move order and in any of the four orientations that leave the start unchanged;
     // rows as ListNextMoves gives them (totals row first, then one row per square played next, in
-    // square order, squares in the position's own orientation; MoveRowSquare works on them).
+    // square order, squares in the position's own orientation; MoveRowSquare works on them),
+    // except that the totals row, having no last move, is the side to move's.
     void ListPositionMoves(const int32_t* cells, int sideToMove, std::vector<TListRow>& rows);
     // The games of that position as ListCurrentGames gives them, each turned into the position's
     // orientation (the first of the four, in their order, that shows the game there), in move
@@ -180,8 +184,9 @@ private:
     size_t ListRange(size_t lo, size_t hi, int firstMove, std::vector<TListRow>& rows, size_t first,
                      size_t count) const;
     TPositionQuery FindPosition(const int32_t* cells, int sideToMove);
+    // The totals row for totalsSide, the move rows for the side to move.
     void AddStatsRows(const std::string& caption, const std::array<TStats, SquareCount + 1>& stats,
-                      int side, std::vector<TListRow>& rows) const;
+                      int totalsSide, int sideToMove, std::vector<TListRow>& rows) const;
 
     std::vector<LibraryGame> Games;
     size_t BadRecords = 0;
