@@ -4,7 +4,7 @@
 // BM_LoadWeights: LoadWeights on data/veleval.dat. Counters: med_ms and max_ms per load,
 // file_MB, tables_MB (what the loaded weights hold) and rss_MB (the process's resident memory
 // grown by one load and the weights kept).
-// BM_Evaluate: Evaluate on every position of the held-out games in turn; ns_per_call.
+// BM_Evaluate: Evaluate on every position of the held-out games in turn; the time is per call.
 // BM_HeldOutError/<empties>: the static evaluation at the held-out positions of that many empties
 // against the games' theoretical score (perfect play from 24 empties); mae and median_error in
 // discs, positions.
@@ -103,10 +103,6 @@ void BM_Evaluate(benchmark::State& state)
         ++calls;
     }
     state.SetItemsProcessed(calls);
-    // The inverted rate of calls given in billions: nanoseconds per call.
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(calls) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Evaluate);
 

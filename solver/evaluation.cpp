@@ -1,6 +1,5 @@
 #include "solver/evaluation.h"
 
-#include "engine/endgame_bits.h"
 #include "solver/evaluation_patterns.h"
 
 #include <algorithm>
@@ -76,7 +75,7 @@ int Evaluate(const TWeights& weights, uint64_t mover, uint64_t opponent)
     uint64_t p[ViewCount], o[ViewCount];
     Views(mover, p);
     Views(opponent, o);
-    const int empties = 64 - endgame::bits::Count(mover | opponent);
+    const int empties = 64 - Count(mover | opponent);
     const TWeights::TStage& stage = weights.Stage(StageOf(empties));
     const int sum = stage.Bias + Sum<Corner9>(t, stage, p, o) + Sum<Corner10>(t, stage, p, o) +
                     Sum<Edge10>(t, stage, p, o) + Sum<Row2>(t, stage, p, o) +

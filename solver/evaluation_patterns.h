@@ -164,9 +164,22 @@ inline uint64_t Moves(uint64_t p, uint64_t o)
     return moves & ~(p | o);
 }
 
+// Bits set, without a library call where the build has no POPCNT instruction.
+inline int Count(uint64_t b)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcountll(b);
+#else
+    b -= (b >> 1) & 0x5555555555555555;
+    b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((b * 0x0101010101010101) >> 56);
+#endif
+}
+
 inline int Mobility(uint64_t p, uint64_t o)
 {
-    const int n = __builtin_popcountll(Moves(p, o));
+    const int n = Count(Moves(p, o));
     return n < MobilityClasses ? n : MobilityClasses - 1;
 }
 
