@@ -194,6 +194,11 @@ TEST(Evaluation, MovesMatchTheFlipsOfEverySquare)
                 endgame::bits::Flips(sq, pos.Mover, pos.Opponent) != 0)
                 slow |= uint64_t{1} << sq;
         ASSERT_EQ(Moves(pos.Mover, pos.Opponent), slow);
+        // The two-lane form for both sides at once.
+        int mover = -1, opponent = -1;
+        Mobilities(pos.Mover, pos.Opponent, mover, opponent);
+        ASSERT_EQ(mover, std::min(__builtin_popcountll(slow), MobilityClasses - 1));
+        ASSERT_EQ(opponent, Mobility(pos.Opponent, pos.Mover));
     }
 }
 
