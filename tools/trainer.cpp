@@ -121,8 +121,7 @@ void LabelGame(const TGame& game, bool validation, const TOptions& options,
 }
 
 // The least-squares fit of one stage: features of every sample (FeatureCount each, the bias left
-// implicit), solved by conjugate gradients on the normal equations with a ridge penalty on every
-// weight but the bias.
+// implicit), solved by conjugate gradients on the normal equations with a ridge penalty.
 class TStageFit {
 public:
     TStageFit(const std::vector<TSample>& samples, int stage, int window)
