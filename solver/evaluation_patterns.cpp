@@ -151,8 +151,10 @@ void Features(uint64_t mover, uint64_t opponent, uint32_t out[FeatureCount])
     TypeFeatures<Diag6>(t, maps, p, o, out);
     TypeFeatures<Diag5>(t, maps, p, o, out);
     TypeFeatures<Diag4>(t, maps, p, o, out);
-    out[0] = maps.MobilityOffset + Mobility(mover, opponent);
-    out[1] = maps.MobilityOffset + MobilityClasses + Mobility(opponent, mover);
+    int moverMobility = 0, opponentMobility = 0;
+    Mobilities(mover, opponent, moverMobility, opponentMobility);
+    out[0] = maps.MobilityOffset + moverMobility;
+    out[1] = maps.MobilityOffset + MobilityClasses + opponentMobility;
 }
 
 } // namespace eval::patterns

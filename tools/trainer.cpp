@@ -81,29 +81,47 @@ struct TSample {
 };
 
 // The labels of one game's positions, appended to samples.
-void LabelGame(const TGame& game, bool validation, int solveEmpties, exact::TExactSolver& solver,
-               std::vector<TPly>& plies, std::vector<TSample>& samples)
+void LabelGame(const TGame& game, bool validation, const TOptions& options,
+               exact::TExactSolver& solver, std::vector<TPly>& plies, std::vector<TSample>& samples)
 {
     if (!Replay(game, plies)) return;
+    const std::size_t first = samples.size();
+    // Black's view of the value at 24 empties and at the first exactly solved position.
+    const double theoretical = 2 * game.Theoretical - 64;
+    double solved = 2 * game.BlackDiscs - 64;
+    int solvedEmpties = -1;
     for (const TPly& ply : plies) {
         const int empties = 64 - endgame::bits::Count(ply.Mover | ply.Opponent);
         const int sign = ply.BlackToMove ? 1 : -1;
-        float label;
-        if (empties >= TheoreticalEmpties)
-            label = static_cast<float>(sign * (2 * game.Theoretical - 64));
-        else if (empties <= solveEmpties)
-            label = static_cast<float>(
-                solver.SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard).Score);
-        else
-            label = static_cast<float>(sign * (2 * game.BlackDiscs - 64));
-        samples.push_back(
-            {ply.Mover, ply.Opponent, label, static_cast<uint8_t>(empties), validation});
+        double label = sign * theoretical;
+        if (empties <= options.SolveEmpties) {
+            label = solver.SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard).Score;
+            if (solvedEmpties < 0) {
+                solvedEmpties = empties;
+                solved = sign * label;
+            }
+        }
+        samples.push_back({ply.Mover, ply.Opponent, static_cast<float>(label),
+                           static_cast<uint8_t>(empties), validation});
+    }
+    // Between the two, the value moves from the one to the other as the players err.
+    const double end = solvedEmpties < 0 ? 0 : solvedEmpties;
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        TSample& s = samples[i];
+        if (s.Empties >= TheoreticalEmpties || int(s.Empties) <= options.SolveEmpties) continue;
+        const int sign = plies[i - first].BlackToMove ? 1 : -1;
+        double black = 2 * game.BlackDiscs - 64;
+        if (options.Between == TBetween::Solved)
+            black = solved;
+        else if (options.Between == TBetween::Interpolated)
+            black =
+                solved + (theoretical - solved) * (s.Empties - end) / (TheoreticalEmpties - end);
+        s.Label = static_cast<float>(sign * black);
     }
 }
 
 // The least-squares fit of one stage: features of every sample (FeatureCount each, the bias left
-// implicit), solved by conjugate gradients on the normal equations with a ridge penalty on every
-// weight but the bias.
+// implicit), solved by conjugate gradients on the normal equations with a ridge penalty.
 class TStageFit {
 public:
     TStageFit(const std::vector<TSample>& samples, int stage, int window)
@@ -345,7 +363,7 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
         std::vector<TPly> plies;
         const std::size_t end = std::min(games.size(), std::size_t(block + 1) * BlockGames);
         for (std::size_t g = std::size_t(block) * BlockGames; g < end; ++g)
-            LabelGame(games[g], validation[g], options.SolveEmpties, *solvers[worker], plies,
+            LabelGame(games[g], validation[g], options, *solvers[worker], plies,
                       blockSamples[block]);
         const int n = ++done;
         if (n % 50 == 0 || n == blocks)
@@ -390,15 +408,61 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
     char note[400];
     std::snprintf(note, sizeof note,
                   "velmora-train: %zu games (%d..%d), seed %d, exact labels at %d empties and "
-                  "fewer, theoretical score from %d, final result between; ridge %g, at most %d "
+                  "fewer, theoretical score from %d, %s between; ridge %g, window %d, at most %d "
                   "iterations, %d%% kept aside",
                   games.size(), games.empty() ? 0 : games.front().Year,
                   games.empty() ? 0 : games.back().Year, options.Seed, options.SolveEmpties,
-                  TheoreticalEmpties, options.Ridge, options.MaxIterations,
-                  options.ValidationPercent);
+                  TheoreticalEmpties,
+                  options.Between == TBetween::Final    ? "final result"
+                  : options.Between == TBetween::Solved ? "first solved score"
+                                                        : "interpolated",
+                  options.Ridge, options.Window, options.MaxIterations, options.ValidationPercent);
     result.Note = note;
     if (!options.Note.empty()) result.Note += "; " + options.Note;
     return result;
+}
+
+namespace {
+
+TError Summary(std::vector<double> errors)
+{
+    TError e;
+    e.Positions = static_cast<int>(errors.size());
+    if (errors.empty()) return e;
+    double sum = 0;
+    for (double v : errors) sum += v;
+    e.Mean = sum / static_cast<double>(errors.size());
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    e.Median = errors[errors.size() / 2];
+    return e;
+}
+
+} // namespace
+
+TError ExactError(const eval::TWeights& weights, const std::vector<TGame>& games, int empties,
+                  std::size_t most, int threads)
+{
+    const int count = static_cast<int>(std::min(most, games.size()));
+    std::vector<double> errors(count, -1);
+    const int n = Threads(threads);
+    std::vector<std::unique_ptr<exact::TExactSolver>> solvers(n);
+    ParallelFor(count, n, [&](int g, int worker) {
+        if (!solvers[worker]) solvers[worker] = std::make_unique<exact::TExactSolver>(16, 1);
+        std::vector<TPly> plies;
+        if (!Replay(games[g], plies)) return;
+        for (const TPly& ply : plies) {
+            if (64 - endgame::bits::Count(ply.Mover | ply.Opponent) != empties) continue;
+            const int score =
+                solvers[worker]
+                    ->SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard)
+                    .Score;
+            errors[g] = std::fabs(eval::Evaluate(weights, ply.Mover, ply.Opponent) /
+                                      double(eval::UnitsPerDisc) -
+                                  score);
+        }
+    });
+    errors.erase(std::remove(errors.begin(), errors.end(), -1.0), errors.end());
+    return Summary(errors);
 }
 
 TError TheoreticalError(const eval::TWeights& weights, const std::vector<TGame>& games, int empties)
@@ -415,15 +479,7 @@ TError TheoreticalError(const eval::TWeights& weights, const std::vector<TGame>&
             errors.push_back(std::fabs(value - label));
         }
     }
-    TError e;
-    e.Positions = static_cast<int>(errors.size());
-    if (errors.empty()) return e;
-    double sum = 0;
-    for (double v : errors) sum += v;
-    e.Mean = sum / static_cast<double>(errors.size());
-    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
-    e.Median = errors[errors.size() / 2];
-    return e;
+    return Summary(std::move(errors));
 }
 
 } // namespace train
