@@ -11,9 +11,10 @@
 //
 // It is a sum of pattern weights: lines, diagonals, the edges with their X squares and the corner
 // blocks, each pattern's weight looked up by the states of its squares, over every copy of the
-// pattern on the board (the board's eight symmetries), with one set of weights per game stage (two
-// numbers of empty squares each). Symmetric copies share their weights, so a position and its seven
-// mirrored and rotated copies get the same value exactly.
+// pattern on the board (the board's eight symmetries), and a weight for each side's number of legal
+// moves, with one set of weights per game stage (two numbers of empty squares each). Symmetric
+// copies share their weights, so a position and its seven mirrored and rotated copies get the same
+// value exactly.
 //
 // Driving it: load a weights file once (LoadWeights; the program's is DefaultWeightsPath()), then
 // call Evaluate from any number of threads on the shared, immutable weights.
