@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutBox* AboutBox = nullptr;
-
 namespace {
 
 constexpr int PictureSize = 48;

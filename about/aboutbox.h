@@ -16,8 +16,6 @@ public:
     QPushButton* OKButton = nullptr;
 };
 
-extern TAboutBox* AboutBox;
-
 // Opens "readme.txt" beside the program with the desktop's default action; the outcome is not
 // checked.
 void OpenHelp();

@@ -1,10 +1,10 @@
 #include "analysis/formreview.h"
 
+#include "analysis/analysiscommands.h"
 #include "analysis/gameanalysis.h"
-#include "app/formboard.h"
-#include "app/movelines.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
+#include "session/movelines.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -47,7 +47,8 @@ QFont PixelFont(const QString& face, int height, bool bold = false)
 
 } // namespace
 
-TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(board)
+TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
+    : QWidget(owner, Qt::Window), Analysis(analysis)
 {
     setObjectName("FormReview");
     setWindowTitle(QStringLiteral("終盤解析"));
@@ -108,9 +109,9 @@ TFormReview::TFormReview(TFormBoard* board) : QWidget(board, Qt::Window), Board(
 
 std::string TFormReview::RecordOnBoard() const
 {
-    const TGameBoard& engine = Board->GetEngine();
+    const TGameBoard& engine = Analysis->Engine();
     return analysis::KeyOf(analysis::PositionAt(engine, 0)) + engine.GetMoveString() + "/" +
-           std::to_string(Board->AnalysisEmptiesOf(engine.GetVariant()));
+           std::to_string(Analysis->EmptiesOf(engine.GetVariant()));
 }
 
 void TFormReview::StartReview()
@@ -119,13 +120,13 @@ void TFormReview::StartReview()
     Cancelled = false;
     ListReview->clear();
     RowsShown.clear();
-    const TGameBoard& engine = Board->GetEngine();
+    const TGameBoard& engine = Analysis->Engine();
     const auto positions =
-        analysis::ReviewPositions(engine, Board->AnalysisEmptiesOf(engine.GetVariant()));
+        analysis::ReviewPositions(engine, Analysis->EmptiesOf(engine.GetVariant()));
     if (!positions.empty())
-        Board->UseAnalysis().Review(positions);
-    else if (Board->GetAnalysis())
-        Board->GetAnalysis()->CancelReview();
+        Analysis->UseAnalysis().Review(positions);
+    else if (Analysis->GetAnalysis())
+        Analysis->GetAnalysis()->CancelReview();
     Refresh();
 }
 
@@ -140,7 +141,7 @@ void TFormReview::GameMayHaveChanged()
 void TFormReview::SelectShownRow()
 {
     // The row of the position on the main board, if it has one; selecting it is not a click.
-    const int shown = Board->GetEngine().GetCurrent();
+    const int shown = Analysis->Engine().GetCurrent();
     SelectingRow = true;
     int row = -1;
     for (int i = 0; i < int(RowsShown.size()) && row < 0; ++i)
@@ -164,9 +165,9 @@ bool TFormReview::Running() const
 
 void TFormReview::Refresh()
 {
-    const TGameBoard& engine = Board->GetEngine();
-    const int limit = Board->AnalysisEmptiesOf(engine.GetVariant());
-    const analysis::TGameAnalysis* known = Board->GetAnalysis();
+    const TGameBoard& engine = Analysis->Engine();
+    const int limit = Analysis->EmptiesOf(engine.GetVariant());
+    const analysis::TGameAnalysis* known = Analysis->GetAnalysis();
     const auto rows = analysis::BuildReviewRows(engine, limit, [known](const std::string& key) {
         return known ? known->Known(key) : nullptr;
     });
@@ -219,7 +220,7 @@ void TFormReview::ShowProgress()
 void TFormReview::FillRow(int index, const analysis::TReviewRow& row)
 {
     QTreeWidgetItem* item = ListReview->topLevelItem(index);
-    const TGameBoard& engine = Board->GetEngine();
+    const TGameBoard& engine = Analysis->Engine();
     QStringList best;
     for (int square : row.BestMoves) best << Qs(SquareLabel(engine, square, row.Colour));
     const QString texts[Columns] = {
@@ -250,7 +251,7 @@ void TFormReview::BtnReviewCancelClick()
         return;
     }
     Cancelled = true;
-    if (Board->GetAnalysis()) Board->GetAnalysis()->CancelReview();
+    if (Analysis->GetAnalysis()) Analysis->GetAnalysis()->CancelReview();
     ShowProgress();
 }
 
@@ -258,12 +259,12 @@ void TFormReview::ListReviewClick()
 {
     const int index = ListReview->indexOfTopLevelItem(ListReview->currentItem());
     if (index < 0 || index >= int(RowsShown.size())) return;
-    Board->ShowPositionOfRecord(RowsShown[index].Position);
+    Analysis->ShowPositionOfRecord(RowsShown[index].Position);
 }
 
 void TFormReview::closeEvent(QCloseEvent* event)
 {
-    if (Board->GetAnalysis()) Board->GetAnalysis()->CancelReview();
+    if (Analysis->GetAnalysis()) Analysis->GetAnalysis()->CancelReview();
     Record.clear();
     event->accept();
 }

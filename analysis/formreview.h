@@ -11,7 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class TFormBoard;
+class TAnalysisCommands;
 
 // The review of the endgame of the game on the main board: one row per move from the first
 // position with at most the analysis' empties limit, filled in as the analysis' worker solves the
@@ -21,7 +21,8 @@ class TFormBoard;
 class TFormReview : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormReview(TFormBoard* board);
+    // A window of its own over the owner; the analysis it shows and fills.
+    TFormReview(TAnalysisCommands* analysis, QWidget* owner);
 
     // Starts the review of the game on the board.
     void StartReview();
@@ -50,7 +51,7 @@ private:
     void ShowProgress();
     void SelectShownRow();
 
-    TFormBoard* Board;
+    TAnalysisCommands* Analysis;
     std::string Record;
     bool Cancelled = false;
     bool SelectingRow = false;

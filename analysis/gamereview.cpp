@@ -1,7 +1,7 @@
 #include "analysis/gamereview.h"
 
 #include "analysis/gameanalysis.h"
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "engine/gameboard.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "analysis/review.h"
 
-#include "app/movelines.h"
 #include "engine/gameboard.h"
+#include "session/movelines.h"
 
 namespace analysis {
 

@@ -4,20 +4,23 @@
 #include "about/programicon.h"
 #include "analysis/formreview.h"
 #include "analysis/gameanalysis.h"
-#include "app/toolbaricons.h"
 #include "engine/gameboard.h"
 #include "gamefile/datafiles.h"
 #include "gamefile/formfileinfo.h"
 #include "library/formlibrary.h"
 #include "library/formselect.h"
+#include "platform/clipboard.h"
+#include "platform/fileprompts.h"
 #include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "platform/system.h"
+#include "platform/toolbaricons.h"
 #include "problems/formsolitaire.h"
 #include "settings/appletsettings.h"
 #include "settings/formopt.h"
 #include "settings/settings.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
@@ -40,8 +43,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TFormBoard* FormBoard = nullptr;
-
 namespace {
 
 constexpr int32_t WindowColour = 0xCCFFFF;
@@ -55,6 +56,10 @@ constexpr int ToolBarHeight = 28;
 // board's height alone would leave room for only three or four of them.
 constexpr int MinimumListLines = 8;
 constexpr int FieldHeight = 22;
+constexpr int TaskLineHeight = 24;
+// The analysis' status line over the board's bottom margin.
+constexpr int StatusHeight = 22;
+constexpr int StatusBottomGap = 3;
 constexpr int FieldGap = 2;        // between a field and the next label
 constexpr int MaxHeaderBytes = 63; // the header fields of a game file hold 63 bytes
 const QString FixedFace = QStringLiteral("ＭＳ ゴシック");
@@ -133,6 +138,35 @@ QMenu* SubMenu(QWidget* parent, const char* name, const QString& caption)
     return menu;
 }
 
+std::vector<std::string> Items(const QComboBox* box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i)
+        items.push_back(EntryBytes(box->itemText(i), box->itemData(i, SjisBytesRole)));
+    return items;
+}
+
+// Replaces the items and keeps the text typed in the box.
+void SetItems(QComboBox* box, const std::vector<std::string>& items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    for (const auto& item : items) {
+        box->addItem(FromSjis(item));
+        box->setItemData(box->count() - 1, KeptBytes(item), SjisBytesRole);
+    }
+    ShowFromStart(box, text);
+}
+
+// The box's text as bytes; a text that is one of its entries as shown takes that entry's bytes,
+// so a name picked from the list is stored as the list holds it.
+std::string BoxText(const QComboBox* box)
+{
+    const QString text = box->currentText();
+    const int entry = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return entry >= 0 ? EntryBytes(text, box->itemData(entry, SjisBytesRole)) : ToSjis(text);
+}
+
 } // namespace
 
 QString DateText(int year, int month, int day, int weekday)
@@ -150,14 +184,18 @@ void ShowFromStart(QComboBox* box, const QString& text)
 void TFormBoard::ShowGameHeader(const QString& date, const QString& place, const QString& black,
                                 const QString& white)
 {
-    EditDate->setText(date);
-    EditDate->setCursorPosition(0);
-    ShowFromStart(CBPlace, place);
-    ShowFromStart(CBPlayer0, black);
-    ShowFromStart(CBPlayer1, white);
+    dateField->setText(date);
+    dateField->setCursorPosition(0);
+    ShowFromStart(placeBox, place);
+    ShowFromStart(blackPlayerBox, black);
+    ShowFromStart(whitePlayerBox, white);
 }
 
-TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
+TFormBoard::TFormBoard(QWidget* parent, TGameSession* session)
+    : QMainWindow(parent), OwnSession(session ? nullptr : std::make_unique<TGameSession>()),
+      Session(session ? session : OwnSession.get()), Engine(&Session->Engine()),
+      Files(*Session, *this), Edit(*Session, *this), Export(*Session, *this),
+      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
@@ -171,10 +209,8 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
 
     // Construction: the window's own state and the paths of its files.
-    PlayerBoxes = {CBPlayer0, CBPlayer1};
-    ScoreLabels = {LabelScore0, LabelScore1};
-    EditMode = ProblemMode = AutoPlaying = false;
-    CurrentFile.clear();
+    PlayerBoxes = {blackPlayerBox, whitePlayerBox};
+    ScoreLabels = {blackScoreLabel, whiteScoreLabel};
     const ProgramFolders folders = AppSystem().Folders();
     PlayerFile = folders.UserFile(PlayerFileName);
     PlaceFile = folders.UserFile(PlaceFileName);
@@ -185,7 +221,10 @@ TFormBoard::TFormBoard(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TFormBoard::~TFormBoard() = default;
+TFormBoard::~TFormBoard()
+{
+    Session->RemoveListener(this);
+}
 
 void TFormBoard::CreateActions()
 {
@@ -197,59 +236,61 @@ void TFormBoard::CreateActions()
                                          : hint);
         field->setStatusTip(field->toolTip());
     };
-    action(ActNewGame, "ActNewGame", QStringLiteral("新規盤面"),
+    action(newCrossAction, "ActNewGame", QStringLiteral("新規盤面"),
            QStringLiteral("新規盤面（クロス）"));
-    action(ActNewGameParalell, "ActNewGameParalell", QStringLiteral("新規盤面（パラレル）"),
+    action(newParallelAction, "ActNewGameParalell", QStringLiteral("新規盤面（パラレル）"),
            QStringLiteral("新規盤面（パラレル）"));
-    action(ActNewGameOriginal, "ActNewGameOriginal", QStringLiteral("新規盤面（オリジナル）"),
+    action(newOriginalAction, "ActNewGameOriginal", QStringLiteral("新規盤面（オリジナル）"),
            QStringLiteral("新規盤面（オリジナル）"));
-    action(ActLoad, "ActLoad", QStringLiteral("開く(&O)"), {});
-    action(ActSave, "ActSave", QStringLiteral("保存(&S)"), {});
-    action(ActSaveAs, "ActSaveAs", QStringLiteral("名前を付けて保存(&A)"), {});
-    action(ActReflectUp, "ActReflectUp", QStringLiteral("ホワイトラインを軸として反転"), {});
-    action(ActReflectDown, "ActReflectDown", QStringLiteral("ブラックラインを軸として反転"), {});
-    action(ActReflectCenter, "ActReflectCenter", QStringLiteral("盤面を１８０度回転"), {});
-    action(ActGoStart, "ActGoStart", QStringLiteral("最初の局面(&S)"),
+    action(loadAction, "ActLoad", QStringLiteral("開く(&O)"), {});
+    action(saveAction, "ActSave", QStringLiteral("保存(&S)"), {});
+    action(saveAsAction, "ActSaveAs", QStringLiteral("名前を付けて保存(&A)"), {});
+    action(reflectWhiteLineAction, "ActReflectUp", QStringLiteral("ホワイトラインを軸として反転"),
+           {});
+    action(reflectBlackLineAction, "ActReflectDown", QStringLiteral("ブラックラインを軸として反転"),
+           {});
+    action(turnAction, "ActReflectCenter", QStringLiteral("盤面を１８０度回転"), {});
+    action(goStartAction, "ActGoStart", QStringLiteral("最初の局面(&S)"),
            QStringLiteral("最初の局面へ"));
-    action(ActGoBack, "ActGoBack", QStringLiteral("１手戻す(&B)"), {});
-    action(ActGoForward, "ActGoForward", QStringLiteral("１手進む(&F)"), {});
-    action(ActGoLast, "ActGoLast", QStringLiteral("最終局面へ(&L)"), {});
-    ActLoad->setIcon(ToolIcon(TToolIcon::Open));
-    ActSave->setIcon(ToolIcon(TToolIcon::Save));
-    ActNewGame->setIcon(ToolIcon(TToolIcon::NewCross));
-    ActNewGameParalell->setIcon(ToolIcon(TToolIcon::NewParallel));
-    ActNewGameOriginal->setIcon(ToolIcon(TToolIcon::NewOriginal));
-    ActReflectDown->setIcon(ToolIcon(TToolIcon::ReflectDown));
-    ActReflectUp->setIcon(ToolIcon(TToolIcon::ReflectUp));
-    ActReflectCenter->setIcon(ToolIcon(TToolIcon::ReflectCenter));
-    ActGoStart->setIcon(ToolIcon(TToolIcon::GoStart));
-    ActGoBack->setIcon(ToolIcon(TToolIcon::GoBack));
-    ActGoForward->setIcon(ToolIcon(TToolIcon::GoForward));
-    ActGoLast->setIcon(ToolIcon(TToolIcon::GoLast));
+    action(goBackAction, "ActGoBack", QStringLiteral("１手戻す(&B)"), {});
+    action(goForwardAction, "ActGoForward", QStringLiteral("１手進む(&F)"), {});
+    action(goLastAction, "ActGoLast", QStringLiteral("最終局面へ(&L)"), {});
+    loadAction->setIcon(ToolIcon(TToolIcon::Open));
+    saveAction->setIcon(ToolIcon(TToolIcon::Save));
+    newCrossAction->setIcon(ToolIcon(TToolIcon::NewCross));
+    newParallelAction->setIcon(ToolIcon(TToolIcon::NewParallel));
+    newOriginalAction->setIcon(ToolIcon(TToolIcon::NewOriginal));
+    reflectBlackLineAction->setIcon(ToolIcon(TToolIcon::ReflectDown));
+    reflectWhiteLineAction->setIcon(ToolIcon(TToolIcon::ReflectUp));
+    turnAction->setIcon(ToolIcon(TToolIcon::ReflectCenter));
+    goStartAction->setIcon(ToolIcon(TToolIcon::GoStart));
+    goBackAction->setIcon(ToolIcon(TToolIcon::GoBack));
+    goForwardAction->setIcon(ToolIcon(TToolIcon::GoForward));
+    goLastAction->setIcon(ToolIcon(TToolIcon::GoLast));
 
-    connect(ActLoad, &QAction::triggered, this, &TFormBoard::ActLoadExecute);
-    connect(ActSave, &QAction::triggered, this, &TFormBoard::ActSaveExecute);
-    connect(ActSaveAs, &QAction::triggered, this, &TFormBoard::ActSaveAsExecute);
-    connect(ActGoStart, &QAction::triggered, this, &TFormBoard::ActGoStartExecute);
-    connect(ActGoBack, &QAction::triggered, this, &TFormBoard::ActGoBackExecute);
-    connect(ActGoForward, &QAction::triggered, this, &TFormBoard::ActGoForwardExecute);
-    connect(ActGoLast, &QAction::triggered, this, &TFormBoard::ActGoLastExecute);
-    connect(ActReflectUp, &QAction::triggered, this, [this] { ReflectGame(0); });
-    connect(ActReflectDown, &QAction::triggered, this, [this] { ReflectGame(1); });
-    connect(ActReflectCenter, &QAction::triggered, this, [this] { ReflectGame(2); });
-    connect(ActNewGame, &QAction::triggered, this,
+    connect(loadAction, &QAction::triggered, this, &TFormBoard::ActLoadExecute);
+    connect(saveAction, &QAction::triggered, this, &TFormBoard::ActSaveExecute);
+    connect(saveAsAction, &QAction::triggered, this, &TFormBoard::ActSaveAsExecute);
+    connect(goStartAction, &QAction::triggered, this, &TFormBoard::ActGoStartExecute);
+    connect(goBackAction, &QAction::triggered, this, &TFormBoard::ActGoBackExecute);
+    connect(goForwardAction, &QAction::triggered, this, &TFormBoard::ActGoForwardExecute);
+    connect(goLastAction, &QAction::triggered, this, &TFormBoard::ActGoLastExecute);
+    connect(reflectWhiteLineAction, &QAction::triggered, this, [this] { ReflectGame(0); });
+    connect(reflectBlackLineAction, &QAction::triggered, this, [this] { ReflectGame(1); });
+    connect(turnAction, &QAction::triggered, this, [this] { ReflectGame(2); });
+    connect(newCrossAction, &QAction::triggered, this,
             [this] { StartNewGame(Engine->GetVariant(), 0); });
-    connect(ActNewGameParalell, &QAction::triggered, this,
+    connect(newParallelAction, &QAction::triggered, this,
             [this] { StartNewGame(Engine->GetVariant(), 1); });
-    connect(ActNewGameOriginal, &QAction::triggered, this,
+    connect(newOriginalAction, &QAction::triggered, this,
             [this] { StartNewGame(Engine->GetVariant(), 2); });
 }
 
 void TFormBoard::CreateMenus()
 {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName("MainMenu1");
-    setMenuBar(MainMenu1);
+    mainMenu = new QMenuBar(this);
+    mainMenu->setObjectName("MainMenu1");
+    setMenuBar(mainMenu);
 
     auto boardItems = [this](QMenu* menu, const char* n8, const char* n10, const char* nOct) {
         connect(Item(menu, n8, QStringLiteral("スタンダード(&S)")), &QAction::triggered, this,
@@ -261,152 +302,152 @@ void TFormBoard::CreateMenus()
     };
 
     QMenu* file = SubMenu(this, "Mnu_File", QStringLiteral("ﾌｧｲﾙ(&F)"));
-    NewGame = SubMenu(file, "NewGame", QStringLiteral("新規盤面(&N)"));
-    BoundItem(NewGame, "NewGameCross", QStringLiteral("クロス(&C)"), ActNewGame);
-    BoundItem(NewGame, "NewGameParalell", QStringLiteral("パラレル(&P)"), ActNewGameParalell);
-    BoundItem(NewGame, "NewGameOriginal", QStringLiteral("オリジナル(&O)"), ActNewGameOriginal);
-    file->addMenu(NewGame);
-    ChangeBoard = SubMenu(file, "ChangeBoard", QStringLiteral("盤の変更(&C)"));
-    boardItems(ChangeBoard, "N8x8", "N10x10", "N10x10Oct");
-    file->addMenu(ChangeBoard);
+    newGameMenu = SubMenu(file, "NewGame", QStringLiteral("新規盤面(&N)"));
+    BoundItem(newGameMenu, "NewGameCross", QStringLiteral("クロス(&C)"), newCrossAction);
+    BoundItem(newGameMenu, "NewGameParalell", QStringLiteral("パラレル(&P)"), newParallelAction);
+    BoundItem(newGameMenu, "NewGameOriginal", QStringLiteral("オリジナル(&O)"), newOriginalAction);
+    file->addMenu(newGameMenu);
+    changeBoardMenu = SubMenu(file, "ChangeBoard", QStringLiteral("盤の変更(&C)"));
+    boardItems(changeBoardMenu, "N8x8", "N10x10", "N10x10Oct");
+    file->addMenu(changeBoardMenu);
     file->addSeparator();
-    Open1 = BoundItem(file, "Open1", ActLoad->text(), ActLoad);
-    Save1 = BoundItem(file, "Save1", ActSave->text(), ActSave);
-    SaveAs = BoundItem(file, "SaveAs", ActSaveAs->text(), ActSaveAs);
-    MnuExport = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
-    MnuApplet = Item(MnuExport, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
-    connect(MnuApplet, &QAction::triggered, this, &TFormBoard::MnuAppletClick);
-    MnuBitMap = Item(MnuExport, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
-    connect(MnuBitMap, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
-    file->addMenu(MnuExport);
+    openItem = BoundItem(file, "Open1", loadAction->text(), loadAction);
+    saveItem = BoundItem(file, "Save1", saveAction->text(), saveAction);
+    saveAsItem = BoundItem(file, "SaveAs", saveAsAction->text(), saveAsAction);
+    exportMenu = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
+    appletPageItem = Item(exportMenu, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
+    connect(appletPageItem, &QAction::triggered, this, &TFormBoard::MnuAppletClick);
+    bitmapItem = Item(exportMenu, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
+    connect(bitmapItem, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
+    file->addMenu(exportMenu);
     file->addSeparator();
-    Exit1 = Item(file, "Exit1", QStringLiteral("終了(&X)"));
-    connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    MainMenu1->addMenu(file);
+    exitItem = Item(file, "Exit1", QStringLiteral("終了(&X)"));
+    connect(exitItem, &QAction::triggered, this, &QWidget::close);
+    mainMenu->addMenu(file);
 
     QMenu* edit = SubMenu(this, "Mnu_Edit", QStringLiteral("編集(&E)"));
-    Mnu_Copy = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
-    connect(Mnu_Copy, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
-    Mnu_Paste = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
-    connect(Mnu_Paste, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
-    Mnu_CopyBoard = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
-    connect(Mnu_CopyBoard, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
+    copyItem = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
+    connect(copyItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
+    pasteItem = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
+    connect(pasteItem, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
+    copyBoardItem = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
+    connect(copyBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
     edit->addSeparator();
-    Mnu_CopyApplet = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
-    connect(Mnu_CopyApplet, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
+    copyAppletItem = Item(edit, "Mnu_CopyApplet", QStringLiteral("Quoril用コードをコピー(&A)"));
+    connect(copyAppletItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
     edit->addSeparator();
-    Mnu_GoStart = BoundItem(edit, "Mnu_GoStart", ActGoStart->text(), ActGoStart);
-    Mnu_GoBack = BoundItem(edit, "Mnu_GoBack", ActGoBack->text(), ActGoBack);
-    Mnu_GoBack->setShortcut(QKeySequence("Ctrl+B"));
-    Mnu_GoForward = BoundItem(edit, "Mnu_GoForward", ActGoForward->text(), ActGoForward);
-    Mnu_GoForward->setShortcut(QKeySequence("Ctrl+F"));
-    Mnu_GoLast = BoundItem(edit, "Mnu_GoLast", ActGoLast->text(), ActGoLast);
-    Mnu_Reflect = SubMenu(edit, "Mnu_Reflect", QStringLiteral("反転(&R)"));
-    BoundItem(Mnu_Reflect, "Mnu_ReflectUp", QStringLiteral("／"), ActReflectUp);
-    BoundItem(Mnu_Reflect, "Mnu_ReflectDown", QStringLiteral("＼"), ActReflectDown);
-    BoundItem(Mnu_Reflect, "Mnu_ReflectCenter", QStringLiteral("１８０度回転"), ActReflectCenter);
-    edit->addMenu(Mnu_Reflect);
+    goStartItem = BoundItem(edit, "Mnu_GoStart", goStartAction->text(), goStartAction);
+    goBackItem = BoundItem(edit, "Mnu_GoBack", goBackAction->text(), goBackAction);
+    goBackItem->setShortcut(QKeySequence("Ctrl+B"));
+    goForwardItem = BoundItem(edit, "Mnu_GoForward", goForwardAction->text(), goForwardAction);
+    goForwardItem->setShortcut(QKeySequence("Ctrl+F"));
+    goLastItem = BoundItem(edit, "Mnu_GoLast", goLastAction->text(), goLastAction);
+    reflectMenu = SubMenu(edit, "Mnu_Reflect", QStringLiteral("反転(&R)"));
+    BoundItem(reflectMenu, "Mnu_ReflectUp", QStringLiteral("／"), reflectWhiteLineAction);
+    BoundItem(reflectMenu, "Mnu_ReflectDown", QStringLiteral("＼"), reflectBlackLineAction);
+    BoundItem(reflectMenu, "Mnu_ReflectCenter", QStringLiteral("１８０度回転"), turnAction);
+    edit->addMenu(reflectMenu);
     edit->addSeparator();
-    Mnu_EditBoard = Item(edit, "Mnu_EditBoard", QStringLiteral("盤の編集(&E)"));
-    connect(Mnu_EditBoard, &QAction::triggered, this, &TFormBoard::Mnu_EditBoardClick);
-    MainMenu1->addMenu(edit);
+    editBoardItem = Item(edit, "Mnu_EditBoard", QStringLiteral("盤の編集(&E)"));
+    connect(editBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_EditBoardClick);
+    mainMenu->addMenu(edit);
 
     QMenu* show = SubMenu(this, "MnuShow", QStringLiteral("表示(&V)"));
-    MnuGuide = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
-    MnuGuide->setCheckable(true);
-    connect(MnuGuide, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
-    MnuAnalysis = Item(show, "MnuAnalysis", QStringLiteral("解析(&A)"));
-    MnuAnalysis->setCheckable(true);
-    MnuAnalysis->setShortcut(QKeySequence("Ctrl+K"));
-    connect(MnuAnalysis, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
-    MnuReview = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
-    connect(MnuReview, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
+    guideItem = Item(show, "MnuGuide", QStringLiteral("ガイド機能(&G)"));
+    guideItem->setCheckable(true);
+    connect(guideItem, &QAction::triggered, this, &TFormBoard::MnuGuideClick);
+    analysisItem = Item(show, "MnuAnalysis", QStringLiteral("解析(&A)"));
+    analysisItem->setCheckable(true);
+    analysisItem->setShortcut(QKeySequence("Ctrl+K"));
+    connect(analysisItem, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
+    reviewItem = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
+    connect(reviewItem, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
-    MnuShowFileInfo = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
-    MnuDatabase = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
-    MnuLookUpPosition =
+    fileInfoItem = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
+    databaseItem = Item(show, "MnuDatabase", QStringLiteral("データベース(&D)"));
+    lookUpItem =
         Item(show, "MnuLookUpPosition", QStringLiteral("この局面をデータベースで検索(&P)"));
-    MnuSolitare = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
-    MainMenu1->addMenu(show);
-    connect(MnuShowFileInfo, &QAction::triggered, this, [] {
-        if (FormFileInfo) FormFileInfo->show();
+    problemsItem = Item(show, "MnuSolitare", QStringLiteral("終盤問題(&S)"));
+    mainMenu->addMenu(show);
+    connect(fileInfoItem, &QAction::triggered, this, [this] {
+        if (Windows.FileInfo) Windows.FileInfo->show();
     });
-    connect(MnuDatabase, &QAction::triggered, this, [] {
-        if (FormSelectGame) FormSelectGame->exec();
+    connect(databaseItem, &QAction::triggered, this, [this] {
+        if (Windows.SelectGame) Windows.SelectGame->exec();
     });
-    connect(MnuLookUpPosition, &QAction::triggered, this, &TFormBoard::MnuLookUpPositionClick);
-    connect(MnuSolitare, &QAction::triggered, this, [] {
-        if (FormSol) FormSol->show();
+    connect(lookUpItem, &QAction::triggered, this, &TFormBoard::MnuLookUpPositionClick);
+    connect(problemsItem, &QAction::triggered, this, [this] {
+        if (Windows.Problems) Windows.Problems->show();
     });
 
     QMenu* set = SubMenu(this, "Mnu_Set", QStringLiteral("設定(&S)"));
-    MnuOption = Item(set, "MnuOption", QStringLiteral("オプション(&O)"));
-    Mnu_SetTop = Item(set, "Mnu_SetTop", QStringLiteral("常に手前に表示(&T)"));
-    Mnu_SetTop->setCheckable(true);
-    connect(Mnu_SetTop, &QAction::triggered, this, &TFormBoard::Mnu_SetTopClick);
-    MainMenu1->addMenu(set);
-    connect(MnuOption, &QAction::triggered, this, [this] {
-        if (FormOpt) FormOpt->exec();
+    optionsItem = Item(set, "MnuOption", QStringLiteral("オプション(&O)"));
+    stayOnTopItem = Item(set, "Mnu_SetTop", QStringLiteral("常に手前に表示(&T)"));
+    stayOnTopItem->setCheckable(true);
+    connect(stayOnTopItem, &QAction::triggered, this, &TFormBoard::Mnu_SetTopClick);
+    mainMenu->addMenu(set);
+    connect(optionsItem, &QAction::triggered, this, [this] {
+        if (Windows.Options) Windows.Options->exec();
         Redraw();
     });
 
     QMenu* help = SubMenu(this, "Mnu_Help", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    Mnu_ReadHelp = Item(help, "Mnu_ReadHelp", QStringLiteral("ヘルプ(&H)"));
-    Mnu_ReadHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    helpItem = Item(help, "Mnu_ReadHelp", QStringLiteral("ヘルプ(&H)"));
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
-    Mnu_About = Item(help, "Mnu_About", QStringLiteral("バージョン情報(&A)"));
-    MainMenu1->addMenu(help);
-    connect(Mnu_ReadHelp, &QAction::triggered, this, [] { OpenHelp(); });
-    connect(Mnu_About, &QAction::triggered, this, [] {
-        if (AboutBox) AboutBox->exec();
+    aboutItem = Item(help, "Mnu_About", QStringLiteral("バージョン情報(&A)"));
+    mainMenu->addMenu(help);
+    connect(helpItem, &QAction::triggered, this, [] { OpenHelp(); });
+    connect(aboutItem, &QAction::triggered, this, [this] {
+        if (Windows.About) Windows.About->exec();
     });
 
     // The drop-down of the tool bar's board button.
-    MenuChangeBoard = SubMenu(this, "MenuChangeBoard", QString());
-    QMenu* chBoard = SubMenu(MenuChangeBoard, "MnuChBoard", QStringLiteral("盤面変更"));
+    boardButtonMenu = SubMenu(this, "MenuChangeBoard", QString());
+    QMenu* chBoard = SubMenu(boardButtonMenu, "MnuChBoard", QStringLiteral("盤面変更"));
     boardItems(chBoard, "Ch8x8", "Ch10x10", "Ch10x10Oct");
-    MenuChangeBoard->addMenu(chBoard);
+    boardButtonMenu->addMenu(chBoard);
 }
 
 void TFormBoard::CreateToolBar()
 {
-    ToolBar = new QToolBar(centralWidget());
-    ToolBar->setObjectName("ToolBar");
-    ToolBar->setMovable(false);
-    ToolBar->setIconSize(QSize(16, 16));
-    ToolBar->setGeometry(0, 0, 465, ToolBarHeight);
+    toolBar = new QToolBar(centralWidget());
+    toolBar->setObjectName("ToolBar");
+    toolBar->setMovable(false);
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setGeometry(0, 0, 465, ToolBarHeight);
 
     auto button = [this](QToolButton*& field, const char* name, QAction* action) {
-        field = new QToolButton(ToolBar);
+        field = new QToolButton(toolBar);
         field->setObjectName(name);
         field->setDefaultAction(action);
         field->setAutoRaise(true);
-        ToolBar->addWidget(field);
+        toolBar->addWidget(field);
     };
-    button(TBNewGameCross, "TBNewGameCross", ActNewGame);
-    button(TBNewGameParalell, "TBNewGameParalell", ActNewGameParalell);
-    button(TBNewGameOriginal, "TBNewGameOriginal", ActNewGameOriginal);
-    ToolBar->addSeparator();
-    TBChangeBoard = new QToolButton(ToolBar);
-    TBChangeBoard->setObjectName("TBChangeBoard");
-    TBChangeBoard->setIcon(ToolIcon(TToolIcon::ChangeBoard));
-    TBChangeBoard->setToolTip(QStringLiteral("盤面変更"));
-    TBChangeBoard->setAutoRaise(true);
-    TBChangeBoard->setMenu(MenuChangeBoard->findChild<QMenu*>("MnuChBoard"));
-    TBChangeBoard->setPopupMode(QToolButton::InstantPopup);
-    ToolBar->addWidget(TBChangeBoard);
-    ToolBar->addSeparator();
-    button(ToolButton3, "ToolButton3", ActLoad);
-    button(ToolButton4, "ToolButton4", ActSave);
-    ToolBar->addSeparator();
-    button(ToolButton6, "ToolButton6", ActReflectDown);
-    button(ToolButton7, "ToolButton7", ActReflectUp);
-    button(ToolButton8, "ToolButton8", ActReflectCenter);
-    ToolBar->addSeparator();
-    button(ToolButton10, "ToolButton10", ActGoStart);
-    button(ToolButton11, "ToolButton11", ActGoBack);
-    button(ToolButton12, "ToolButton12", ActGoForward);
-    button(ToolButton13, "ToolButton13", ActGoLast);
+    button(newCrossButton, "TBNewGameCross", newCrossAction);
+    button(newParallelButton, "TBNewGameParalell", newParallelAction);
+    button(newOriginalButton, "TBNewGameOriginal", newOriginalAction);
+    toolBar->addSeparator();
+    changeBoardButton = new QToolButton(toolBar);
+    changeBoardButton->setObjectName("TBChangeBoard");
+    changeBoardButton->setIcon(ToolIcon(TToolIcon::ChangeBoard));
+    changeBoardButton->setToolTip(QStringLiteral("盤面変更"));
+    changeBoardButton->setAutoRaise(true);
+    changeBoardButton->setMenu(boardButtonMenu->findChild<QMenu*>("MnuChBoard"));
+    changeBoardButton->setPopupMode(QToolButton::InstantPopup);
+    toolBar->addWidget(changeBoardButton);
+    toolBar->addSeparator();
+    button(openButton, "ToolButton3", loadAction);
+    button(saveButton, "ToolButton4", saveAction);
+    toolBar->addSeparator();
+    button(reflectBlackLineButton, "ToolButton6", reflectBlackLineAction);
+    button(reflectWhiteLineButton, "ToolButton7", reflectWhiteLineAction);
+    button(turnButton, "ToolButton8", turnAction);
+    toolBar->addSeparator();
+    button(goStartButton, "ToolButton10", goStartAction);
+    button(goBackButton, "ToolButton11", goBackAction);
+    button(goForwardButton, "ToolButton12", goForwardAction);
+    button(goLastButton, "ToolButton13", goLastAction);
 }
 
 void TFormBoard::CreatePanels()
@@ -417,12 +458,12 @@ void TFormBoard::CreatePanels()
     client->setPalette(WindowPalette());
     setCentralWidget(client);
 
-    ImageGameBoard = new TImageWidget(client);
-    ImageGameBoard->setObjectName("ImageGameBoard");
-    ImageGameBoard->move(BoardLeft, BoardTop);
-    ImageGameBoard->SetImageSize(8 * CellSize + 57, 8 * CellSize + 57);
-    connect(ImageGameBoard, &TImageWidget::MouseDown, this, &TFormBoard::ImageGameBoardMouseDown);
-    connect(ImageGameBoard, &TImageWidget::MouseMove, this, &TFormBoard::ImageGameBoardMouseMove);
+    boardView = new TImageWidget(client);
+    boardView->setObjectName("ImageGameBoard");
+    boardView->move(BoardLeft, BoardTop);
+    boardView->SetImageSize(8 * CellSize + 57, 8 * CellSize + 57);
+    connect(boardView, &TImageWidget::MouseDown, this, &TFormBoard::ImageGameBoardMouseDown);
+    connect(boardView, &TImageWidget::MouseMove, this, &TFormBoard::ImageGameBoardMouseMove);
 
     const QFont fieldFont = ProgramFont(FixedFace, 16);
     const QFont comboFont = ProgramFont(FixedFace, 12);
@@ -454,12 +495,12 @@ void TFormBoard::CreatePanels()
         return c;
     };
 
-    PanelGame = new QFrame(client);
-    PanelGame->setObjectName("PanelGame");
-    PanelGame->setFrameShape(QFrame::NoFrame);
-    PanelGame->setAutoFillBackground(true);
-    PanelGame->setPalette(WindowPalette());
-    PanelGame->setGeometry(BoardLeft + 281 + Gap, BoardTop, PanelWidth, 281);
+    gamePanel = new QFrame(client);
+    gamePanel->setObjectName("PanelGame");
+    gamePanel->setFrameShape(QFrame::NoFrame);
+    gamePanel->setAutoFillBackground(true);
+    gamePanel->setPalette(WindowPalette());
+    gamePanel->setGeometry(BoardLeft + 281 + Gap, BoardTop, PanelWidth, 281);
 
     // Each label with its field below it, top to bottom; a field is high enough for a line of
     // its font inside its frame, and `top` is where the next label goes.
@@ -470,59 +511,67 @@ void TFormBoard::CreatePanels()
         field->setGeometry(0, top + labelHeight, PanelWidth, height);
         top += labelHeight + height + FieldGap;
     };
-    Label3 = label(PanelGame, "Label3", QStringLiteral("日付"), 0, top, 60);
-    EditDate = new QLineEdit(PanelGame);
-    EditDate->setObjectName("EditDate");
-    EditDate->setFont(fieldFont);
-    EditDate->setValidator(new SjisValidator(MaxHeaderBytes, EditDate));
-    placeBelowLabel(EditDate);
-    Label5 = label(PanelGame, "Label5", QStringLiteral("場所"), 0, top, 60);
-    CBPlace = combo(PanelGame, "CBPlace");
-    placeBelowLabel(CBPlace);
-    Label1 = label(PanelGame, "Label1", QStringLiteral("黒"), 16, top, 20);
-    LabelScore0 = label(PanelGame, "LabelScore0", QString(), 44, top, 50);
-    CBPlayer0 = combo(PanelGame, "CBPlayer0");
-    placeBelowLabel(CBPlayer0);
-    Label2 = label(PanelGame, "Label2", QStringLiteral("白"), 16, top, 20);
-    LabelScore1 = label(PanelGame, "LabelScore1", QString(), 44, top, 50);
-    CBPlayer1 = combo(PanelGame, "CBPlayer1");
-    placeBelowLabel(CBPlayer1);
+    dateLabel = label(gamePanel, "Label3", QStringLiteral("日付"), 0, top, 60);
+    dateField = new QLineEdit(gamePanel);
+    dateField->setObjectName("EditDate");
+    dateField->setFont(fieldFont);
+    dateField->setValidator(new SjisValidator(MaxHeaderBytes, dateField));
+    placeBelowLabel(dateField);
+    placeLabel = label(gamePanel, "Label5", QStringLiteral("場所"), 0, top, 60);
+    placeBox = combo(gamePanel, "CBPlace");
+    placeBelowLabel(placeBox);
+    blackLabel = label(gamePanel, "Label1", QStringLiteral("黒"), 16, top, 20);
+    blackScoreLabel = label(gamePanel, "LabelScore0", QString(), 44, top, 50);
+    blackPlayerBox = combo(gamePanel, "CBPlayer0");
+    placeBelowLabel(blackPlayerBox);
+    whiteLabel = label(gamePanel, "Label2", QStringLiteral("白"), 16, top, 20);
+    whiteScoreLabel = label(gamePanel, "LabelScore1", QString(), 44, top, 50);
+    whitePlayerBox = combo(gamePanel, "CBPlayer1");
+    placeBelowLabel(whitePlayerBox);
+    // The session keeps the texts as typed; those the program shows are its own already.
+    const auto typed = [this] {
+        if (!ShowingHeader) TakeHeaderFromFields();
+    };
+    connect(dateField, &QLineEdit::textChanged, this, typed);
+    for (QComboBox* box : {placeBox, blackPlayerBox, whitePlayerBox})
+        connect(box, &QComboBox::editTextChanged, this, typed);
 
-    ShapeTurn = new QLabel(PanelGame);
-    ShapeTurn->setObjectName("ShapeTurn");
-    ShapeTurn->setFixedSize(12, 17);
-    ShapeTurn->setPixmap(TurnMarker(12, 17));
+    turnMarker = new QLabel(gamePanel);
+    turnMarker->setObjectName("ShapeTurn");
+    turnMarker->setFixedSize(12, 17);
+    turnMarker->setPixmap(TurnMarker(12, 17));
 
-    ListMoves = new QListWidget(PanelGame);
-    ListMoves->setObjectName("ListMoves");
-    ListMoves->setFont(ProgramFont(FixedFace, 16));
-    ListMoves->setUniformItemSizes(true);
+    moveList = new QListWidget(gamePanel);
+    moveList->setObjectName("ListMoves");
+    moveList->setFont(ProgramFont(FixedFace, 16));
+    moveList->setUniformItemSizes(true);
     // Every line fits beside the vertical scroll bar, so the list never scrolls sideways (which
     // would hide the numbers and cost a line).
-    ListMoves->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MoveLineSize = MoveLineExtent(ListMoves);
-    ListMoves->setGeometry(0, top + FieldGap, PanelWidth, 281 - top - FieldGap);
+    moveList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MoveLineSize = MoveLineExtent(moveList);
+    moveList->setGeometry(0, top + FieldGap, PanelWidth, 281 - top - FieldGap);
     // A line chosen by the user shows its position; lines selected by the program do not.
-    connect(ListMoves, &QListWidget::currentRowChanged, this, [this] {
+    connect(moveList, &QListWidget::currentRowChanged, this, [this] {
         if (!SelectingLine) ListMovesClick();
     });
-    connect(ListMoves, &QListWidget::itemPressed, this, [this] { ListMovesClick(); });
+    connect(moveList, &QListWidget::itemPressed, this, [this] { ListMovesClick(); });
 
-    PanelEdit = new QFrame(client);
-    PanelEdit->setObjectName("PanelEdit");
-    PanelEdit->setFrameShape(QFrame::NoFrame);
-    PanelEdit->setAutoFillBackground(true);
-    PanelEdit->setPalette(WindowPalette());
-    PanelEdit->setGeometry(PanelGame->geometry());
-    PanelEdit->hide();
-    PanelEdit->setEnabled(false);
+    editPanel = new QFrame(client);
+    editPanel->setObjectName("PanelEdit");
+    editPanel->setFrameShape(QFrame::NoFrame);
+    editPanel->setAutoFillBackground(true);
+    editPanel->setPalette(WindowPalette());
+    editPanel->setGeometry(gamePanel->geometry());
+    editPanel->hide();
+    editPanel->setEnabled(false);
 
     auto radioGroup = [&](QGroupBox*& box, QButtonGroup*& items, const char* name,
                           const QString& title, const QStringList& captions, int y) {
-        box = new QGroupBox(title, PanelEdit);
+        box = new QGroupBox(title, editPanel);
         box->setObjectName(name);
         box->setFont(fieldFont);
         items = new QButtonGroup(box);
+        items->setObjectName(QString::fromLatin1(name) + QStringLiteral("Items"));
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(8, 4, 8, 4);
         layout->setSpacing(2);
@@ -534,64 +583,56 @@ void TFormBoard::CreatePanels()
         items->button(0)->setChecked(true);
         box->setGeometry(0, y, PanelWidth, 34 + 26 * int(captions.size()));
     };
-    radioGroup(RGColor, RGColorItems, "RGColor", QStringLiteral("石"),
+    radioGroup(discGroup, discChoice, "RGColor", QStringLiteral("石"),
                {QStringLiteral("空き"), QStringLiteral("黒石"), QStringLiteral("白石")}, 0);
-    radioGroup(RGTurn, RGTurnItems, "RGTurn", QStringLiteral("次の手"),
+    radioGroup(turnGroup, turnChoice, "RGTurn", QStringLiteral("次の手"),
                {QStringLiteral("黒番"), QStringLiteral("白番")}, 122);
-    BtnEditOK = new QPushButton(QStringLiteral("OK"), PanelEdit);
-    BtnEditOK->setObjectName("BtnEditOK");
-    BtnEditOK->setGeometry(0, 222, 72, 26);
-    BtnEditCancel = new QPushButton(QStringLiteral("キャンセル"), PanelEdit);
-    BtnEditCancel->setObjectName("BtnEditCancel");
-    BtnEditCancel->setGeometry(80, 222, 72, 26);
-    connect(BtnEditOK, &QPushButton::clicked, this, &TFormBoard::BtnEditOKClick);
-    connect(BtnEditCancel, &QPushButton::clicked, this, &TFormBoard::BtnEditCancelClick);
+    editOkButton = new QPushButton(QStringLiteral("OK"), editPanel);
+    editOkButton->setObjectName("BtnEditOK");
+    editOkButton->setGeometry(0, 222, 72, 26);
+    editCancelButton = new QPushButton(QStringLiteral("キャンセル"), editPanel);
+    editCancelButton->setObjectName("BtnEditCancel");
+    editCancelButton->setGeometry(80, 222, 72, 26);
+    connect(editOkButton, &QPushButton::clicked, this, &TFormBoard::BtnEditOKClick);
+    connect(editCancelButton, &QPushButton::clicked, this, &TFormBoard::BtnEditCancelClick);
 
-    LabelSolitaire = new QLabel(client);
-    LabelSolitaire->setObjectName("LabelSolitaire");
-    LabelSolitaire->setFont(ProgramFont(ProportionalFace, 19));
-    LabelSolitaire->setAlignment(Qt::AlignCenter);
-    LabelSolitaire->setAttribute(Qt::WA_TranslucentBackground);
-    LabelSolitaire->hide();
+    taskLine = new QLabel(client);
+    taskLine->setObjectName("LabelSolitaire");
+    taskLine->setFont(ProgramFont(ProportionalFace, 19));
+    taskLine->setAlignment(Qt::AlignCenter);
+    taskLine->setAttribute(Qt::WA_TranslucentBackground);
+    taskLine->hide();
 
     // The analysis' status, in the board's empty bottom margin.
-    LabelAnalysis = new QLabel(client);
-    LabelAnalysis->setObjectName("LabelAnalysis");
-    LabelAnalysis->setFont(ProgramFont(ProportionalFace, 13));
-    LabelAnalysis->setAlignment(Qt::AlignCenter);
-    LabelAnalysis->setAttribute(Qt::WA_TranslucentBackground);
-    LabelAnalysis->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LabelAnalysis->hide();
+    analysisStatus = new QLabel(client);
+    analysisStatus->setObjectName("LabelAnalysis");
+    analysisStatus->setFont(ProgramFont(ProportionalFace, 13));
+    analysisStatus->setAlignment(Qt::AlignCenter);
+    analysisStatus->setAttribute(Qt::WA_TranslucentBackground);
+    analysisStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    analysisStatus->hide();
 
     client->setFixedSize(465, 330);
 }
 
 void TFormBoard::FormCreate()
 {
-    // The 256-colour picture for bitmap export: the 6 x 6 x 6 colour cube, then black.
-    ImageBmp = QImage(1, 1, QImage::Format_Indexed8);
-    QList<QRgb> palette(256, qRgb(0, 0, 0));
-    for (int i = 0; i < 216; ++i)
-        palette[i] = qRgb((i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
-    ImageBmp.setColorTable(palette);
-    ImageBmp.fill(0);
-
     // The settings file is read once for everything the window takes from it.
     const profile::Document ini = profile::Document::Load(IniFile);
     // Initial folders of the file dialogs.
-    SaveDir = settings::SaveDir.Read(ini, DocumentsFolder);
-    AplDir = settings::AplDir.Read(ini, DocumentsFolder);
-    BmpDir = settings::BmpDir.Read(ini, DocumentsFolder);
-    LoadDir = settings::LoadDir.Read(ini, DocumentsFolder);
+    Folders.Save = settings::SaveDir.Read(ini, DocumentsFolder);
+    Folders.Applet = settings::AplDir.Read(ini, DocumentsFolder);
+    Folders.Bitmap = settings::BmpDir.Read(ini, DocumentsFolder);
+    Folders.Load = settings::LoadDir.Read(ini, DocumentsFolder);
 
     // Name lists: one empty entry when a list cannot be read.
     SetPlaceList(LoadNameList(PlaceFile));
     SetPlayerList(LoadNameList(PlayerFile));
 
-    Engine = std::make_unique<TGameBoard>();
+    Session->AddListener(this);
     ReadSettings(ini);
 
-    Engine->SetImages(&ImageBoard, &ImageDisc);
+    Engine->SetImages(&boardPanels, &discSprites);
     Engine->SetMargins(CellSize, CellSize);
     Engine->SetCellSize(CellSize, CellSize);
     RenderBoardImages();
@@ -599,10 +640,14 @@ void TFormBoard::FormCreate()
     StartNewGame(0, 0);
 
     const CalendarDate today = AppSystem().Today();
-    EditDate->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
+    dateField->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
+    TakeHeaderFromFields();
 }
 
-void TFormBoard::ReadSettings() { ReadSettings(profile::Document::Load(IniFile)); }
+void TFormBoard::ReadSettings()
+{
+    ReadSettings(profile::Document::Load(IniFile));
+}
 
 void TFormBoard::ReadSettings(const profile::Document& ini)
 {
@@ -611,37 +656,36 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     SetGuideOption(Guide.Read(ini));
     Engine->SetBoardColor(BoardColor.Read(ini));
     AppletData = ReadAppletData(ini);
-    MnuAnalysis->setChecked(settings::Analysis.Read(ini));
-    AnalysisEmpties = settings::AnalysisEmpties.Read(ini);
-    AnalysisEmpties10 = settings::AnalysisEmpties10.Read(ini);
+    analysisItem->setChecked(settings::Analysis.Read(ini));
+    Analysis.TakeLimits(settings::AnalysisEmpties.Read(ini), settings::AnalysisEmpties10.Read(ini));
 }
 
 void TFormBoard::RenderBoardImages()
 {
     const int cw = CellSize;
-    ImageBoard.SetSize(3 * TGameBoard::PanelPitch, TGameBoard::PanelPitch);
-    ImageDisc.SetSize(3 * cw, 2 * cw);
+    boardPanels.SetSize(3 * TGameBoard::PanelPitch, TGameBoard::PanelPitch);
+    discSprites.SetSize(3 * cw, 2 * cw);
     for (int variant = 0; variant < 3; ++variant)
-        Engine->DrawBoardBackground(ImageBoard, variant, variant * TGameBoard::PanelPitch, 0);
-    Engine->DrawDiscSprites(ImageDisc);
+        Engine->DrawBoardBackground(boardPanels, variant, variant * TGameBoard::PanelPitch, 0);
+    Engine->DrawDiscSprites(discSprites);
 }
 
 void TFormBoard::SetGuideOption(bool on)
 {
     Engine->SetGuide(on);
-    MnuGuide->setChecked(on);
+    guideItem->setChecked(on);
 }
 
 void TFormBoard::Redraw()
 {
-    RefreshAnalysis();
+    Analysis.Refresh();
     DrawBoardImage();
-    if (!EditMode) {
+    if (!Session->InEditMode()) {
         for (int c = 0; c < 2; ++c)
             ScoreLabels[c]->setText(QString::number(Engine->DiscCount(c + 1)));
-        const QLabel* beside = Engine->SideToMove() == 1 ? Label1 : Label2;
-        ShapeTurn->move(beside->x() - ShapeTurn->width(),
-                        beside->y() + (beside->height() - ShapeTurn->height()) / 2);
+        const QLabel* beside = Engine->SideToMove() == 1 ? blackLabel : whiteLabel;
+        turnMarker->move(beside->x() - turnMarker->width(),
+                         beside->y() + (beside->height() - turnMarker->height()) / 2);
     }
     repaint();
 }
@@ -649,311 +693,521 @@ void TFormBoard::Redraw()
 void TFormBoard::ApplyLayout()
 {
     const int w = Engine->GetWidth(), h = Engine->GetHeight();
-    ImageGameBoard->SetImageSize(w * CellSize + 57, h * CellSize + 57);
-    const QRect board = ImageGameBoard->geometry();
-    const int listFrame = 2 * ListMoves->frameWidth();
+    boardView->SetImageSize(w * CellSize + 57, h * CellSize + 57);
+    const QRect board = boardView->geometry();
+    const int listFrame = 2 * moveList->frameWidth();
     const int panelHeight =
-        std::max(board.y() + board.height() - PanelGame->y(),
-                 ListMoves->y() + MinimumListLines * MoveLineSize.height() + listFrame);
-    PanelGame->setGeometry(board.x() + board.width() + Gap, PanelGame->y(), PanelWidth,
+        std::max(board.y() + board.height() - gamePanel->y(),
+                 moveList->y() + MinimumListLines * MoveLineSize.height() + listFrame);
+    gamePanel->setGeometry(board.x() + board.width() + Gap, gamePanel->y(), PanelWidth,
                            panelHeight);
-    PanelEdit->setGeometry(PanelGame->x(), PanelEdit->y(), PanelEdit->width(), PanelGame->height());
+    editPanel->setGeometry(gamePanel->x(), editPanel->y(), editPanel->width(), gamePanel->height());
     PanelGameResize();
-    const int clientWidth = PanelGame->x() + PanelGame->width() + Gap;
+    const int clientWidth = gamePanel->x() + gamePanel->width() + Gap;
     const int clientHeight =
-        std::max(board.y() + board.height(), PanelGame->y() + PanelGame->height()) + Gap;
+        std::max(board.y() + board.height(), gamePanel->y() + gamePanel->height()) + Gap;
     centralWidget()->setFixedSize(clientWidth, clientHeight);
-    ToolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
-    setFixedSize(clientWidth, clientHeight + MainMenu1->sizeHint().height());
-    KeepReviewBeside();
+    toolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
+    setFixedSize(clientWidth, clientHeight + mainMenu->sizeHint().height());
+    Analysis.KeepReviewBeside();
 }
 
 void TFormBoard::PanelGameResize()
 {
-    ListMoves->setGeometry(ListMoves->x(), ListMoves->y(), ListMoves->width(),
-                           PanelGame->height() - ListMoves->y());
+    moveList->setGeometry(moveList->x(), moveList->y(), moveList->width(),
+                          gamePanel->height() - moveList->y());
 }
 
 void TFormBoard::RebuildView()
 {
-    ProblemMode = false;
-    // The answer plays on the game about to be replaced: it ends before anything changes.
-    StopAnswerAndWait();
-    LabelSolitaire->hide();
+    Session->RecordReplaced();
+}
+
+void TFormBoard::GameReplaced()
+{
+    // The answer played on the game that was replaced: it ends before anything is shown.
+    Problems.StopAnswerAndWait();
+    taskLine->hide();
     ApplyLayout();
 
-    TCanvas& image = ImageGameBoard->Canvas;
-    image.CopyRect(0, 0, image.Width(), image.Height(), ImageBoard,
+    TCanvas& image = boardView->Canvas;
+    image.CopyRect(0, 0, image.Width(), image.Height(), boardPanels,
                    Engine->GetVariant() * TGameBoard::PanelPitch, 0);
     UpdateActions();
-    ImageGameBoard->repaint();
+    boardView->repaint();
 
-    ClearMoveLines();
-    CurrentFile.clear();
-    for (const TMoveLine& line : BuildMoveLines(*Engine)) {
-        if (line.LineKind == TMoveLine::Move)
-            AddMoveLine(line.Square, line.Colour, line.Position);
-        else if (line.LineKind == TMoveLine::Pass)
-            AddPassLine(line.Position);
+    SyncMoveList();
+    Analysis.GameReplaced();
+}
+
+void TFormBoard::ModeChanged()
+{
+    const bool editing = Session->InEditMode();
+    const bool panelsChange = editing == editPanel->isHidden();
+    if (panelsChange && editing)
+        if (QAbstractButton* turn = turnChoice->button(Engine->SideToMove() - 1))
+            turn->setChecked(true);
+    UpdateActions();
+    if (panelsChange) {
+        gamePanel->setVisible(!editing);
+        gamePanel->setEnabled(!editing);
+        editPanel->setVisible(editing);
+        editPanel->setEnabled(editing);
     }
-    SelectLine(LineCount() - 1);
-    AnalysisGameReplaced();
+    // Cancelling an edit during problem play brings its task line back.
+    if (panelsChange && !editing && Session->InProblemMode()) taskLine->show();
+    Analysis.ModeChanged();
+}
+
+void TFormBoard::HeaderChanged()
+{
+    const TGameHeader& h = Session->Header();
+    ShowingHeader = true;
+    ShowGameHeader(FromSjis(h.Date), FromSjis(h.Place), FromSjis(h.Black), FromSjis(h.White));
+    ShowingHeader = false;
 }
 
 void TFormBoard::StartNewGame(int variant, int setup)
 {
-    Engine->NewGame(variant, setup);
-    RebuildView();
+    Session->NewGame(variant, setup);
     Redraw();
 }
 
 void TFormBoard::GoToPosition(int n)
 {
-    Engine->GoToMove(n);
+    Session->GoToPosition(n);
     Redraw();
 }
 
 int TFormBoard::LineCount() const
 {
-    return ListMoves->count();
+    return Session->LineCount();
 }
 
-void TFormBoard::ClearMoveLines()
+void TFormBoard::SyncMoveList()
 {
-    ListMoves->clear();
-    AddLine(StartLineText(), 0);
-}
-
-void TFormBoard::AddLine(const std::string& text, int position)
-{
-    const int line = LineCount();
-    if (line >= MaxMoveLines) return; // the list keeps no more lines than it has positions for
-    auto* item = new QListWidgetItem(Qs(text));
-    item->setSizeHint(MoveLineSize);
-    ListMoves->addItem(item);
-    LinePositions[line] = position;
-}
-
-void TFormBoard::AddMoveLine(int square, int colour, int position)
-{
-    AddLine(MoveLineText(LineCount(), SquareLabel(*Engine, square, colour)), position);
-}
-
-void TFormBoard::AddPassLine(int position)
-{
-    AddLine(PassLineText(LineCount()), position);
-}
-
-void TFormBoard::SelectLine(int line)
-{
-    if (line < 0 || line >= LineCount()) return;
+    // Lines the program selects do not count as the user's choice.
     SelectingLine = true;
-    ListMoves->setCurrentRow(line);
+    if (ListGeneration != Session->LinesGeneration()) {
+        moveList->clear();
+        ListGeneration = Session->LinesGeneration();
+    }
+    const int lines = Session->LineCount();
+    while (moveList->count() > lines) delete moveList->takeItem(moveList->count() - 1);
+    for (int i = 0; i < lines; ++i) {
+        const QString text = Qs(Session->LineText(i));
+        if (i < moveList->count()) {
+            if (moveList->item(i)->text() != text) moveList->item(i)->setText(text);
+            continue;
+        }
+        auto* item = new QListWidgetItem(text);
+        item->setSizeHint(MoveLineSize);
+        moveList->addItem(item);
+    }
+    if (const int line = Session->SelectedLine(); line >= 0 && line < lines)
+        moveList->setCurrentRow(line);
     SelectingLine = false;
-}
-
-void TFormBoard::RemoveLinesFrom(int position)
-{
-    while (LineCount() > 1 && LinePositions[LineCount() - 1] >= position)
-        delete ListMoves->takeItem(LineCount() - 1);
-}
-
-int TFormBoard::FirstLineAt(int position) const
-{
-    for (int i = 0; i < LineCount(); ++i)
-        if (LinePositions[i] == position) return i;
-    return -1;
-}
-
-bool TFormBoard::IsMoveLine(int line) const
-{
-    return line >= 1 && line < LineCount() && LinePositions[line - 1] < LinePositions[line];
 }
 
 void TFormBoard::UpdateActions()
 {
-    const bool normal = !EditMode && !AutoPlaying;
+    const bool editing = Session->InEditMode(), problem = Session->InProblemMode(),
+               answering = Session->IsAnswering();
+    const bool normal = !editing && !answering;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             TBNewGameCross, TBNewGameParalell, TBNewGameOriginal, TBChangeBoard, ToolButton3,
-             ToolButton4, ToolButton6, ToolButton7, ToolButton8, ToolButton10, ToolButton11,
-             ToolButton12, ToolButton13})
+             newCrossButton, newParallelButton, newOriginalButton, changeBoardButton, openButton,
+             saveButton, reflectBlackLineButton, reflectWhiteLineButton, turnButton, goStartButton,
+             goBackButton, goForwardButton, goLastButton})
         w->setEnabled(normal);
     for (QAction* a : std::initializer_list<QAction*>{
-             NewGame->menuAction(), ChangeBoard->menuAction(), Open1, Save1, SaveAs,
-             MnuExport->menuAction(), Mnu_Copy, Mnu_Paste, Mnu_GoStart, Mnu_GoBack, Mnu_GoForward,
-             Mnu_GoLast, Mnu_Reflect->menuAction(), Mnu_EditBoard})
+             newGameMenu->menuAction(), changeBoardMenu->menuAction(), openItem, saveItem,
+             saveAsItem, exportMenu->menuAction(), copyItem, pasteItem, goStartItem, goBackItem,
+             goForwardItem, goLastItem, reflectMenu->menuAction(), editBoardItem})
         a->setEnabled(normal);
     // The replay applet knows only the Standard board and the Cross and Parallel starts.
     const bool appletOk = Engine->GetVariant() == 0 && Engine->GetSetup() != 2;
-    Mnu_CopyBoard->setEnabled(normal);
-    MnuLookUpPosition->setEnabled(normal);
+    copyBoardItem->setEnabled(normal);
+    lookUpItem->setEnabled(normal);
     // Problem play keeps its answers to itself.
-    MnuAnalysis->setEnabled(!ProblemMode && !AutoPlaying);
-    MnuReview->setEnabled(!ProblemMode && !AutoPlaying && !EditMode);
-    MnuApplet->setEnabled(appletOk);
-    Mnu_CopyApplet->setEnabled(appletOk);
+    analysisItem->setEnabled(!problem && !answering);
+    reviewItem->setEnabled(!problem && !answering && !editing);
+    appletPageItem->setEnabled(appletOk);
+    copyAppletItem->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.
-    ImageGameBoard->setEnabled(!AutoPlaying);
-    ListMoves->setEnabled(!AutoPlaying);
-    if (FormSol) FormSol->UpdateButtons();
-}
-
-bool TFormBoard::UsersTurn() const
-{
-    return !ProblemMode || FreePlay || Engine->SideToMove() == UserColor;
+    boardView->setEnabled(!answering);
+    moveList->setEnabled(!answering);
 }
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
 {
     const int s = Engine->SquareAt(px, py);
-    if (s < 0) return;
-    const int w = Engine->GetWidth();
-    const int x = s % w, y = s / w;
-    const int c = Engine->SideToMove();
-    if (!UsersTurn()) return;
-    if (EditMode) {
-        Engine->SetEditCell(x, y, RGColorItems->checkedId());
+    if (s < 0 || !Session->UsersTurn()) return;
+    if (Session->InEditMode()) {
+        Session->PaintEditCell(s, discChoice->checkedId());
         Redraw();
         return;
     }
-    if (Engine->PlayMove(x, y, c) == 0) return;
+    if (!Session->PlayUserMove(s)) return;
     Redraw();
-    RemoveLinesFrom(Engine->GetCurrent());
-    AddMoveLine(s, c, Engine->GetCurrent());
-    if (Engine->SideToMove() == c && !Engine->IsGameOver()) AddPassLine(Engine->GetCurrent());
-    if (ProblemMode && !FreePlay) AnswerUserMove();
-    SelectLine(LineCount() - 1);
-    if (ProblemMode && !FreePlay && Engine->IsGameOver()) JudgeProblemEnd();
+    SyncMoveList();
+    const bool replies = Session->InProblemMode() && !Session->IsFreePlay();
+    if (replies) Problems.AnswerUserMove();
+    Session->SelectLastLine();
+    SyncMoveList();
+    if (replies && Engine->IsGameOver()) Problems.JudgeProblemEnd();
 }
 
 void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
 {
-    if (!EditMode || !(buttons & Qt::LeftButton)) return;
+    if (!Session->InEditMode() || !(buttons & Qt::LeftButton)) return;
     const int s = Engine->SquareAt(px, py);
     if (s < 0) return;
-    Engine->SetEditCell(s % Engine->GetWidth(), s / Engine->GetWidth(), RGColorItems->checkedId());
+    Session->PaintEditCell(s, discChoice->checkedId());
     Redraw();
 }
 
 void TFormBoard::ListMovesClick()
 {
-    const int line = SelectedLine();
+    const int line = moveList->currentRow();
     if (LineCount() == 0 || line < 0) return;
-    const int p = LinePositions[line];
-    if (p != Engine->GetCurrent()) GoToPosition(p);
+    if (Session->GoToLine(line)) Redraw();
 }
 
 void TFormBoard::StepBack()
 {
-    const int i = SelectedLine(), p = Engine->GetCurrent();
-    if (!StepsBetweenUsersTurns()) {
-        Engine->GoBack();
-        Redraw();
-        if (i == 1)
-            SelectLine(0);
-        else if (i > 1) {
-            // A pass line is stepped over: back from the move after a pass selects the move before.
-            if (LinePositions[i - 2] == p - 1)
-                SelectLine(i - 2);
-            else if (LinePositions[i - 1] == p - 1)
-                SelectLine(i - 1);
-        }
-        return;
-    }
-    int n = p - 1;
-    while (n > 0 && Engine->SideToMoveAt(n) != UserColor) --n;
-    ShowUsersTurn(std::max(n, 0));
+    Session->StepBack();
+    Redraw();
+    SyncMoveList();
 }
 
 void TFormBoard::StepForward()
 {
-    const int i = SelectedLine(), p = Engine->GetCurrent(), lines = LineCount();
-    if (StepsBetweenUsersTurns()) {
-        int n = p + 1;
-        while (n < Engine->GetMoveCount() && Engine->SideToMoveAt(n) != UserColor) ++n;
-        ShowUsersTurn(std::min(n, Engine->GetMoveCount()));
-        return;
-    }
-    Engine->GoForward();
+    Session->StepForward();
     Redraw();
-    if (i == lines - 2) {
-        SelectLine(i + 1);
-    } else if (lines > i + 2) {
-        if (LinePositions[i + 1] == p + 1)
-            SelectLine(i + 1);
-        else if (LinePositions[i + 2] == p + 1)
-            SelectLine(i + 2);
-    }
-}
-
-bool TFormBoard::StepsBetweenUsersTurns() const
-{
-    return ProblemMode && !FreePlay;
-}
-
-void TFormBoard::ShowUsersTurn(int n)
-{
-    Engine->GoToMove(n);
-    Redraw();
-    // The steps skip the program's replies; the line selected is still the one of the position
-    // shown (its move line, before any pass line), as in an ordinary game.
-    SelectLine(FirstLineAt(Engine->GetCurrent()));
+    SyncMoveList();
 }
 
 void TFormBoard::ActGoStartExecute()
 {
-    Engine->GoStart();
+    Session->GoStart();
     Redraw();
-    SelectLine(0);
+    SyncMoveList();
 }
 
 void TFormBoard::ActGoLastExecute()
 {
-    Engine->GoLast();
+    Session->GoLast();
     Redraw();
-    SelectLine(LineCount() - 1);
+    SyncMoveList();
 }
 
 void TFormBoard::ReflectGame(int kind)
 {
-    Engine->Transform(kind);
-    for (int i = 1; i < LineCount(); ++i) {
-        if (!IsMoveLine(i)) continue;
-        const int n = LinePositions[i] - 1;
-        ListMoves->item(i)->setText(
-            Qs(MoveLineText(i, SquareLabel(*Engine, Engine->MoveAt(n), Engine->SideToMoveAt(n)))));
-    }
+    Session->Transform(kind);
+    SyncMoveList();
     Redraw();
 }
 
 void TFormBoard::MnuGuideClick()
 {
     // The action toggled its own check mark already.
-    Engine->SetGuide(MnuGuide->isChecked());
+    Engine->SetGuide(guideItem->isChecked());
     Redraw();
 }
 
 void TFormBoard::Mnu_SetTopClick()
 {
     const QRect frame = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, Mnu_SetTop->isChecked());
+    setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTopItem->isChecked());
     setGeometry(frame);
     show();
-}
-
-int TFormBoard::SelectedLine() const
-{
-    return ListMoves->currentRow();
 }
 
 void TFormBoard::closeEvent(QCloseEvent* event)
 {
     // Closing while the program thinks about its reply does not wait for the search; the handler
     // that runs it unwinds once this event is done.
-    StopReplies();
+    Problems.StopReplies();
     SaveAtClose();
-    for (QWidget* w : std::initializer_list<QWidget*>{FormFileInfo, FormLib, FormSol, FormReview})
+    for (QWidget* w : std::initializer_list<QWidget*>{Windows.FileInfo, Windows.Library,
+                                                      Windows.Problems, Analysis.GetReview()})
         if (w) w->close();
     event->accept();
     emit Closed();
+}
+
+void TFormBoard::SetWindows(const TOtherWindows& windows)
+{
+    Windows = windows;
+    LibraryCommands.SetWindows(windows.Library, windows.SelectGame);
+    Problems.SetProblemWindow(windows.Problems);
+}
+
+// Name lists and header fields.
+
+std::vector<std::string> TFormBoard::GetPlayerList() const
+{
+    return Items(blackPlayerBox);
+}
+std::vector<std::string> TFormBoard::GetPlaceList() const
+{
+    return Items(placeBox);
+}
+
+void TFormBoard::SetPlayerList(const std::vector<std::string>& names)
+{
+    SetItems(blackPlayerBox, names);
+    SetItems(whitePlayerBox, names);
+}
+
+void TFormBoard::SetPlaceList(const std::vector<std::string>& names)
+{
+    SetItems(placeBox, names);
+}
+
+void TFormBoard::TakeHeaderFromFields()
+{
+    Session->SetHeaderFromUser({ToSjis(dateField->text()), BoxText(placeBox),
+                                BoxText(blackPlayerBox), BoxText(whitePlayerBox)});
+}
+
+void TFormBoard::ShowPlayerNames(const std::string& black, const std::string& white)
+{
+    ShowFromStart(blackPlayerBox, FromSjis(black));
+    ShowFromStart(whitePlayerBox, FromSjis(white));
+}
+
+// Game files and transcripts.
+
+bool TFormBoard::SaveGame(const std::string& path)
+{
+    return Files.Save(path);
+}
+bool TFormBoard::LoadGame(const std::string& path)
+{
+    return Files.Load(path);
+}
+
+bool TFormBoard::OpenGameFile(const std::string& path)
+{
+    if (!LoadGame(path)) return false;
+    BringForward();
+    return true;
+}
+
+void TFormBoard::BringForward()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TFormBoard::ConfirmOverwrite(const std::string& path, const std::string& defaultExt)
+{
+    return ::ConfirmOverwrite(path, defaultExt, this);
+}
+
+void TFormBoard::OpenCommandLineFile(int argc, char** argv)
+{
+    Files.OpenCommandLineFile(argc, argv);
+}
+void TFormBoard::ActLoadExecute()
+{
+    Files.Open();
+}
+void TFormBoard::ActSaveAsExecute()
+{
+    Files.SaveAs();
+}
+void TFormBoard::ActSaveExecute()
+{
+    Files.SaveCurrent();
+}
+void TFormBoard::Mnu_CopyClick()
+{
+    Files.CopyTranscript();
+}
+void TFormBoard::Mnu_PasteClick()
+{
+    Files.Paste();
+}
+void TFormBoard::Mnu_CopyBoardClick()
+{
+    Files.CopyBoard();
+}
+
+void TFormBoard::SaveAtClose()
+{
+    // A program folder that cannot be written loses these silently; the program still closes.
+    SaveNameList(PlaceFile, GetPlaceList());
+    SaveNameList(PlayerFile, GetPlayerList());
+    // One replacement of the settings file for all of them.
+    profile::Document ini = profile::Document::Load(IniFile);
+    settings::AutoSaveData.Write(ini, AutoSave);
+    settings::Guide.Write(ini, Engine->GetGuide());
+    settings::BoardColor.Write(ini, Engine->GetBoardColor());
+    settings::Analysis.Write(ini, AnalysisOn());
+    settings::AnalysisEmpties.Write(ini, Analysis.GetEmpties());
+    settings::AnalysisEmpties10.Write(ini, Analysis.GetEmpties10());
+    settings::LoadDir.Write(ini, Folders.Load);
+    settings::SaveDir.Write(ini, Folders.Save);
+    settings::AplDir.Write(ini, Folders.Applet);
+    settings::BmpDir.Write(ini, Folders.Bitmap);
+    ini.Save();
+}
+
+// Board edit.
+
+void TFormBoard::EnterEditMode()
+{
+    Session->BeginEdit();
+}
+void TFormBoard::LeaveEditMode()
+{
+    Session->CancelEdit();
+}
+void TFormBoard::Mnu_EditBoardClick()
+{
+    Edit.Begin();
+}
+void TFormBoard::BtnEditOKClick()
+{
+    Edit.Apply(turnChoice->checkedId() + 1);
+}
+void TFormBoard::BtnEditCancelClick()
+{
+    Edit.Cancel();
+}
+
+// Export.
+
+void TFormBoard::MnuAppletClick()
+{
+    Export.AppletPage();
+}
+void TFormBoard::Mnu_CopyAppletClick()
+{
+    Export.CopyApplet();
+}
+void TFormBoard::MnuBitMapClick()
+{
+    Export.Bitmap();
+}
+
+void TFormBoard::LendBoardImages(TGameBoard& engine)
+{
+    engine.SetImages(&boardPanels, &discSprites);
+}
+
+void TFormBoard::ChangeBoardColor(int32_t colour)
+{
+    Engine->SetBoardColor(colour);
+    RenderBoardImages();
+}
+
+// Game library.
+
+void TFormBoard::ShowLibraryGame(const LibraryGame& game,
+                                 const std::vector<TNameEntry>& tournaments,
+                                 const std::vector<TNameEntry>& players, int orientation)
+{
+    LibraryCommands.ShowLibraryGame(game, tournaments, players, orientation);
+}
+
+void TFormBoard::MnuLookUpPositionClick()
+{
+    LibraryCommands.LookUpPosition();
+}
+
+// Problem play.
+
+void TFormBoard::SetUpProblem(const TProblemHeader& header, const TProblemRecord& record,
+                              int empties, const TNameTable& playerNames,
+                              const TNameTable& tournamentNames)
+{
+    Problems.SetUpProblem(header, record, empties, playerNames, tournamentNames);
+}
+
+void TFormBoard::ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
+                                 const TNameTable& playerNames, const TNameTable& tournamentNames)
+{
+    Problems.ShowProblemGame(header, record, playerNames, tournamentNames);
+}
+
+void TFormBoard::ToggleAnswer()
+{
+    Problems.ToggleAnswer();
+}
+
+QString TFormBoard::TaskLineText() const
+{
+    return taskLine->text();
+}
+void TFormBoard::SetTaskLineText(const QString& text)
+{
+    taskLine->setText(text);
+}
+void TFormBoard::RepaintTaskLine()
+{
+    taskLine->repaint();
+}
+
+void TFormBoard::ShowTaskLine()
+{
+    const QRect board = boardView->geometry();
+    taskLine->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight, board.width(),
+                          TaskLineHeight);
+    taskLine->show();
+    taskLine->raise();
+}
+
+void TFormBoard::KeepMoveListReadable()
+{
+    QPalette readable = moveList->palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::HighlightedText})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    moveList->setPalette(readable);
+}
+
+// Exact analysis.
+
+bool TFormBoard::AnalysisOn() const
+{
+    return analysisItem->isChecked();
+}
+
+void TFormBoard::MnuAnalysisClick()
+{
+    // The action toggled its own check mark already.
+    Redraw();
+}
+
+void TFormBoard::MnuReviewClick()
+{
+    Analysis.OpenReview();
+}
+
+void TFormBoard::PlaceAnalysisStatus()
+{
+    const QRect board = boardView->geometry();
+    analysisStatus->setGeometry(board.x(), board.bottom() + 1 - StatusHeight - StatusBottomGap,
+                                board.width(), StatusHeight);
+}
+
+void TFormBoard::SetAnalysisStatus(const QString& text)
+{
+    analysisStatus->setText(text);
+    analysisStatus->setVisible(!text.isEmpty());
+}
+
+void TFormBoard::HideAnalysisStatus()
+{
+    analysisStatus->hide();
+}
+
+void TFormBoard::DrawBoardImage()
+{
+    Engine->SetImages(&boardPanels, &discSprites);
+    Engine->Draw(boardView->Canvas, Analysis.Marks());
 }

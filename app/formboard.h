@@ -1,10 +1,19 @@
 #pragma once
 
-#include "app/movelines.h"
+#include "analysis/analysiscommands.h"
+#include "edit/editcommands.h"
 #include "engine/gameboard.h"
+#include "export/exportcommands.h"
+#include "gamefile/filecommands.h"
+#include "gamefile/gamefileopener.h"
+#include "library/libraryboard.h"
+#include "library/librarycommands.h"
 #include "platform/canvas.h"
-#include "problems/answerworker.h"
+#include "problems/problemcommands.h"
+#include "problems/problemplay.h"
+#include "session/gamesession.h"
 #include "settings/appletsettings.h"
+#include "settings/optionstarget.h"
 #include "settings/settings.h"
 
 #include <QImage>
@@ -33,30 +42,65 @@ class QToolBar;
 class QToolButton;
 class TImageWidget;
 class TFormReview;
+class TFormFileInfo;
+class TFormLib;
+class TFormSelectGame;
+class TFormSol;
+class TFormOpt;
+class TAboutBox;
+struct LibraryGame;
+struct TNameEntry;
+struct TProblemHeader;
+struct TProblemRecord;
+class TNameTable;
+
+// The program's other windows, as the main window opens them from its menus; any may be missing.
+struct TOtherWindows {
+    TFormFileInfo* FileInfo = nullptr;
+    TFormLib* Library = nullptr;
+    TFormSelectGame* SelectGame = nullptr;
+    TFormSol* Problems = nullptr;
+    TFormOpt* Options = nullptr;
+    TAboutBox* About = nullptr;
+};
 namespace analysis {
 class TGameAnalysis;
 struct TBoardPosition;
 } // namespace analysis
 
-// The main window: the board of the current game, the game's header fields and the move list.
-// It owns the engine that holds the current game. Every operation that replaces the game ends
-// with RebuildView, which lays the window out for the board and rebuilds the move list; the move
-// list's lines each stand for a position (LinePositions), so clicking a line or stepping keeps the
-// board and the selected line together.
-class TFormBoard : public QMainWindow {
+// The main window: a view of the game session (session/gamesession.h). It shows the session's
+// board, header texts and move lines and turns the user's clicks and commands into session
+// operations; it keeps the session's header texts as the user types them. Its widgets and actions
+// are private, each under its component name as objectName, so tests reach them by name. Other
+// windows see it only through the small interfaces it implements (the options, the file opener,
+// the library's board, problem play); the feature commands it holds see it through their window
+// services. Its other public functions are its commands and handlers, as the menus run them.
+class TFormBoard : public QMainWindow,
+                   public TOptionsTarget,
+                   public TGameFileOpener,
+                   public TLibraryBoard,
+                   public TProblemPlay,
+                   private TFileWindow,
+                   private TExportWindow,
+                   private TProblemWindow,
+                   private TAnalysisWindow,
+                   private TSessionListener {
     Q_OBJECT
 public:
-    explicit TFormBoard(QWidget* parent = nullptr);
+    // Without a session the window keeps one of its own.
+    explicit TFormBoard(QWidget* parent = nullptr, TGameSession* session = nullptr);
     ~TFormBoard() override;
+    // The windows made after this one.
+    void SetWindows(const TOtherWindows& windows);
 
     // Showing the game.
-    void Redraw();
+    void Redraw() override;
     void RebuildView();
     void StartNewGame(int variant, int setup);
     void RenderBoardImages();
     void ReadSettings();
     void ReadSettings(const profile::Document& ini);
-    void SetGuideOption(bool on);
+    void SetGuideOption(bool on) override;
     void GoToPosition(int n);
     void StepBack();
     void StepForward();
@@ -69,6 +113,9 @@ public:
     // Game files.
     bool SaveGame(const std::string& path);
     bool LoadGame(const std::string& path);
+    // The file information window's: the save dialog's folder, and a game opened from it.
+    std::string SaveFolder() const override { return Folders.Save; }
+    bool OpenGameFile(const std::string& path) override;
     // Opens the game file named after the program's name (argv[1]; Qt has taken its own options
     // out of argv by then), warning when it cannot be opened.
     void OpenCommandLineFile(int argc, char** argv);
@@ -86,10 +133,10 @@ public:
                         const QString& white);
 
     // Name lists of the boxes (Shift-JIS), as the options dialog hands them back.
-    void SetPlayerList(const std::vector<std::string>& names);
-    void SetPlaceList(const std::vector<std::string>& names);
-    std::vector<std::string> GetPlayerList() const;
-    std::vector<std::string> GetPlaceList() const;
+    void SetPlayerList(const std::vector<std::string>& names) override;
+    void SetPlaceList(const std::vector<std::string>& names) override;
+    std::vector<std::string> GetPlayerList() const override;
+    std::vector<std::string> GetPlaceList() const override;
 
     // Transcripts.
     void Mnu_CopyClick();
@@ -102,18 +149,19 @@ public:
     void Mnu_CopyAppletClick();
     void MnuBitMapClick();
     // What the options dialog sets besides the lists.
-    void SetAppletData(const TAppletData& data) { AppletData = data; }
-    void SetAutoSave(bool on) { AutoSave = on; }
+    void SetAppletData(const TAppletData& data) override { AppletData = data; }
+    void SetAutoSave(bool on) override { AutoSave = on; }
     // Sets the engine's board colour and draws the board panels again in it.
-    void ChangeBoardColor(int32_t colour);
+    void ChangeBoardColor(int32_t colour) override;
+    int32_t GetBoardColour() const override { return Engine->GetBoardColor(); }
+    bool GetGuide() const override { return Engine->GetGuide(); }
 
     // Game library.
     // Replays a library game from the Cross start on the Standard board, with its year, tournament
     // and players in the header fields, as a game not yet saved, and brings the window forward.
     // The game is turned by the orientation first (library/positionindex.h).
-    void ShowLibraryGame(const struct LibraryGame& game,
-                         const std::vector<struct TNameEntry>& tournaments,
-                         const std::vector<struct TNameEntry>& players, int orientation = 0);
+    void ShowLibraryGame(const LibraryGame& game, const std::vector<TNameEntry>& tournaments,
+                         const std::vector<TNameEntry>& players, int orientation = 0) override;
     // Shows the library window with the position on the board; without a library the selection
     // dialog comes first.
     void MnuLookUpPositionClick();
@@ -121,75 +169,60 @@ public:
     // Problem play.
     // Sets a problem up as the start of a new record: the user plays the goal colour against the
     // exact search, with the task line over the board.
-    void SetUpProblem(const struct TProblemHeader& header, const struct TProblemRecord& record,
-                      int empties, const class TNameTable& playerNames,
-                      const class TNameTable& tournamentNames);
+    void SetUpProblem(const TProblemHeader& header, const TProblemRecord& record, int empties,
+                      const TNameTable& playerNames, const TNameTable& tournamentNames) override;
     // The game a problem was taken from, as an ordinary game from its start.
-    virtual void ShowProblemGame(const struct TProblemHeader& header,
-                                 const struct TProblemRecord& record,
-                                 const class TNameTable& playerNames,
-                                 const class TNameTable& tournamentNames);
+    void ShowProblemGame(const TProblemHeader& header, const TProblemRecord& record,
+                         const TNameTable& playerNames, const TNameTable& tournamentNames) override;
     // Starts the automatic answer, or stops it at once when it runs.
-    void ToggleAnswer();
-    void BeginAnswer();
-    void EndAnswer();
-    bool IsAnswering() const { return AutoPlaying; }
+    void ToggleAnswer() override;
+    void BeginAnswer() { Problems.BeginAnswer(); }
+    void EndAnswer() { Problems.EndAnswer(); }
+    bool IsAnswering() const override { return Session->IsAnswering(); }
+    QWidget* BoardWindow() override { return this; }
     // Stops a running answer and waits until its worker has ended; nobody else may search before.
-    void StopAnswerAndWait();
+    void StopAnswerAndWait() { Problems.StopAnswerAndWait(); }
 
     // Exact analysis: the scores of every move on the board's squares, and the review of the
     // game's endgame in a window of its own.
     void MnuAnalysisClick();
     void MnuReviewClick();
-    bool AnalysisOn() const;
-    int GetAnalysisEmpties() const { return AnalysisEmpties; }
-    void SetAnalysisEmpties(int empties);
+    bool AnalysisOn() const override;
+    int GetAnalysisEmpties() const override { return Analysis.GetEmpties(); }
+    void SetAnalysisEmpties(int empties) override { Analysis.SetEmpties(empties); }
     // The limit of the Perfect and Octo boards.
-    int GetAnalysisEmpties10() const { return AnalysisEmpties10; }
-    void SetAnalysisEmpties10(int empties);
+    int GetAnalysisEmpties10() const override { return Analysis.GetEmpties10(); }
+    void SetAnalysisEmpties10(int empties) override { Analysis.SetEmpties10(empties); }
     // The limit that holds on a board.
-    int AnalysisEmptiesOf(int variant) const
-    {
-        return variant == 0 ? AnalysisEmpties : AnalysisEmpties10;
-    }
+    int AnalysisEmptiesOf(int variant) const { return Analysis.EmptiesOf(variant); }
     // The marks drawn on the board now.
-    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const;
+    std::vector<TGameBoard::TSquareMark> AnalysisMarks() const { return Analysis.Marks(); }
     // The analysis of the game, made on first use; nullptr before.
-    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.get(); }
-    analysis::TGameAnalysis& UseAnalysis();
+    analysis::TGameAnalysis* GetAnalysis() const { return Analysis.GetAnalysis(); }
+    analysis::TGameAnalysis& UseAnalysis() { return Analysis.UseAnalysis(); }
     // Shows position n of the record with its move list line, as a click on that line does.
-    void ShowPositionOfRecord(int n);
-    TFormReview* GetFormReview() const { return FormReview; }
+    void ShowPositionOfRecord(int n) { Analysis.ShowPositionOfRecord(n); }
+    TFormReview* GetFormReview() const { return Analysis.GetReview(); }
 
 private:
-    // Takes what the analysis' worker found; the worker asks for it with a queued call.
-    Q_INVOKABLE void DrainAnalysis();
-    // Tells the analysis which position is on show and updates its status line.
-    void RefreshAnalysis();
-    bool AnalysisVisible() const;
-    void ShowAnalysisStatus();
-    void DrawBoardImage();
-    // The game was replaced, or problem play began or ended.
-    void AnalysisGameReplaced();
-    void AnalysisModeChanged();
-    // Puts the review window beside the main window; an open one only when the main window,
-    // grown with its board, now covers it.
-    void PlaceReview();
-    void KeepReviewBeside();
-    std::unique_ptr<analysis::TGameAnalysis> Analysis;
-    TFormReview* FormReview = nullptr;
-    int AnalysisEmpties = settings::AnalysisEmpties.Default;
-    int AnalysisEmpties10 = settings::AnalysisEmpties10.Default;
-
-    // Plays the steps the answer's worker has made; the worker asks for it with a queued call.
-    Q_INVOKABLE void DrainAnswerSteps();
-    void ApplyAnswerStep(const TAnswerWorker::TStep& step);
-    void StopAnswer();
-    void FinishAnswer();
-    void ShowProblemHeader(const struct TProblemRecord& record, const class TNameTable& playerNames,
-                           const class TNameTable& tournamentNames);
-    void PlaceTaskLine();
-    TAnswerWorker AnswerWorker;
+    // The window's services to the feature commands.
+    QWidget* DialogOwner() override { return this; }
+    void ShowMoveList() override { SyncMoveList(); }
+    void BringForward() override;
+    void TakeHeaderFromFields() override;
+    void ShowHeader() override { HeaderChanged(); }
+    void ShowPlayerNames(const std::string& black, const std::string& white) override;
+    void LendBoardImages(TGameBoard& engine) override;
+    const std::string& AppletTemplateFile() const override { return AppletFile; }
+    QString TaskLineText() const override;
+    void SetTaskLineText(const QString& text) override;
+    void RepaintTaskLine() override;
+    void ShowTaskLine() override;
+    void KeepMoveListReadable() override;
+    void PlaceAnalysisStatus() override;
+    void SetAnalysisStatus(const QString& text) override;
+    void HideAnalysisStatus() override;
+    void DrawBoardImage() override;
 
 public:
     // Handlers.
@@ -207,106 +240,22 @@ public:
     void BtnEditCancelClick();
 
     TGameBoard& GetEngine() { return *Engine; }
-    const std::string& GetIniFile() const { return IniFile; }
-    const std::string& GetCurrentFile() const { return CurrentFile; }
-    const TAppletData& GetAppletData() const { return AppletData; }
-    bool GetAutoSave() const { return AutoSave; }
-    bool InEditMode() const { return EditMode; }
-    bool InProblemMode() const { return ProblemMode; }
+    TGameSession& GetSession() { return *Session; }
+    const std::string& GetIniFile() const override { return IniFile; }
+    const std::string& GetCurrentFile() const { return Session->CurrentFile(); }
+    const TAppletData& GetAppletData() const override { return AppletData; }
+    bool GetAutoSave() const override { return AutoSave; }
+    bool InEditMode() const { return Session->InEditMode(); }
+    bool InProblemMode() const { return Session->InProblemMode(); }
     int LineCount() const;
-    int LinePosition(int line) const { return LinePositions[line]; }
+    int LinePosition(int line) const { return Session->LinePosition(line); }
 
-    // Components, under the names the rest of the program uses.
-    QMenuBar* MainMenu1 = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QToolButton* TBNewGameCross = nullptr;
-    QToolButton* TBNewGameParalell = nullptr;
-    QToolButton* TBNewGameOriginal = nullptr;
-    QToolButton* TBChangeBoard = nullptr;
-    QToolButton* ToolButton3 = nullptr;  // open
-    QToolButton* ToolButton4 = nullptr;  // save
-    QToolButton* ToolButton6 = nullptr;  // reflect on the black line
-    QToolButton* ToolButton7 = nullptr;  // reflect on the white line
-    QToolButton* ToolButton8 = nullptr;  // turn by 180 degrees
-    QToolButton* ToolButton10 = nullptr; // go to the start
-    QToolButton* ToolButton11 = nullptr; // back
-    QToolButton* ToolButton12 = nullptr; // forward
-    QToolButton* ToolButton13 = nullptr; // go to the end
-    TImageWidget* ImageGameBoard = nullptr;
-    TCanvas ImageBoard;
-    TCanvas ImageDisc;
-    QImage ImageBmp;
-    QFrame* PanelGame = nullptr;
-    QFrame* PanelEdit = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* EditDate = nullptr;
-    QComboBox* CBPlace = nullptr;
-    QComboBox* CBPlayer0 = nullptr;
-    QComboBox* CBPlayer1 = nullptr;
-    QLabel* LabelScore0 = nullptr;
-    QLabel* LabelScore1 = nullptr;
-    QLabel* ShapeTurn = nullptr;
-    QListWidget* ListMoves = nullptr;
-    QLabel* LabelSolitaire = nullptr;
-    QLabel* LabelAnalysis = nullptr;
-    QGroupBox* RGColor = nullptr;
-    QGroupBox* RGTurn = nullptr;
-    QButtonGroup* RGColorItems = nullptr;
-    QButtonGroup* RGTurnItems = nullptr;
-    QPushButton* BtnEditOK = nullptr;
-    QPushButton* BtnEditCancel = nullptr;
-
-    QAction* ActNewGame = nullptr;
-    QAction* ActNewGameParalell = nullptr;
-    QAction* ActNewGameOriginal = nullptr;
-    QAction* ActLoad = nullptr;
-    QAction* ActSave = nullptr;
-    QAction* ActSaveAs = nullptr;
-    QAction* ActReflectUp = nullptr;
-    QAction* ActReflectDown = nullptr;
-    QAction* ActReflectCenter = nullptr;
-    QAction* ActGoStart = nullptr;
-    QAction* ActGoBack = nullptr;
-    QAction* ActGoForward = nullptr;
-    QAction* ActGoLast = nullptr;
-
-    QAction* MnuApplet = nullptr;
-    QAction* MnuBitMap = nullptr;
-    QAction* Mnu_Copy = nullptr;
-    QAction* Mnu_Paste = nullptr;
-    QAction* Mnu_CopyBoard = nullptr;
-    QAction* Mnu_CopyApplet = nullptr;
-    QAction* Mnu_EditBoard = nullptr;
-    QAction* MnuGuide = nullptr;
-    QAction* MnuShowFileInfo = nullptr;
-    QAction* MnuDatabase = nullptr;
-    QAction* MnuLookUpPosition = nullptr;
-    QAction* MnuSolitare = nullptr;
-    QAction* MnuAnalysis = nullptr;
-    QAction* MnuReview = nullptr;
-    QAction* MnuOption = nullptr;
-    QAction* Mnu_SetTop = nullptr;
-    QAction* Mnu_ReadHelp = nullptr;
-    QAction* Mnu_About = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* MenuChangeBoard = nullptr;
-    QMenu* NewGame = nullptr;
-    QMenu* ChangeBoard = nullptr;
-    QMenu* MnuExport = nullptr;
-    QMenu* Mnu_Reflect = nullptr;
-    QAction* Open1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* SaveAs = nullptr;
-    QAction* Mnu_GoStart = nullptr;
-    QAction* Mnu_GoBack = nullptr;
-    QAction* Mnu_GoForward = nullptr;
-    QAction* Mnu_GoLast = nullptr;
-
-    // Initial folders of the file dialogs.
-    std::string SaveDir, AplDir, BmpDir, LoadDir;
+    // The initial folders of the file dialogs.
+    TDialogFolders& DialogFolders() override { return Folders; }
+    // The board panels of the three boards, drawn in the board colour.
+    TCanvas& BoardPanels() { return boardPanels; }
+    // The 256-colour picture of the last bitmap export.
+    const QImage& ExportBitmap() const { return Export.BitmapImage(); }
 
 signals:
     // The window has closed: the program ends.
@@ -324,54 +273,122 @@ private:
     void ApplyLayout();
     void PanelGameResize();
 
-    // Move list.
-    void ClearMoveLines();
-    void AddLine(const std::string& text, int position);
-    void AddMoveLine(int square, int colour, int position);
-    void AddPassLine(int position);
-    void SelectLine(int line);
-    int SelectedLine() const;
-    void RemoveLinesFrom(int position);
-    int FirstLineAt(int position) const;
-    bool IsMoveLine(int line) const;
+    // The session's listener.
+    void GameReplaced() override;
+    void ModeChanged() override;
+    void HeaderChanged() override;
 
-    // Problem mode: the program's replies to a move of the user, and the judgement at the end.
-    void AnswerUserMove();
-    // Ends the replies under way at once: the search returns without a move, no further one starts.
-    void StopReplies();
-    void JudgeProblemEnd();
-    bool UsersTurn() const;
-    // In problem mode a step goes from one of the user's turns to the next.
-    bool StepsBetweenUsersTurns() const;
-    void ShowUsersTurn(int n);
+    // Move list: brings the list widget to the session's lines and selection.
+    void SyncMoveList();
 
     bool SelectingLine = false;
-    // The program is searching its replies on this thread; a close request meanwhile stops them.
-    bool Replying = false;
-    bool ReplyStopped = false;
-    bool EditMode = false;
-    bool ProblemMode = false;
-    bool AutoPlaying = false;
+    bool ShowingHeader = false;
+    int ListGeneration = -1;
     bool AutoSave = true;
-    // A problem the search cannot decide (too many empty squares): the program neither replies
-    // nor answers, and the user plays both sides.
-    bool FreePlay = false;
-    int UserColor = 1;
-    int GoalColor = 1;
-    int GoalKind = -1;
-    QString SolitaireText;
-    std::unique_ptr<TGameBoard> Engine;
+    std::unique_ptr<TGameSession> OwnSession;
+    TGameSession* Session = nullptr;
+    TGameBoard* Engine = nullptr; // the session's
+    // Widgets and actions by their role; each keeps its component name as its objectName.
+    QMenuBar* mainMenu = nullptr;                  // MainMenu1
+    QToolBar* toolBar = nullptr;                   // ToolBar
+    QToolButton* newCrossButton = nullptr;         // TBNewGameCross
+    QToolButton* newParallelButton = nullptr;      // TBNewGameParalell
+    QToolButton* newOriginalButton = nullptr;      // TBNewGameOriginal
+    QToolButton* changeBoardButton = nullptr;      // TBChangeBoard
+    QToolButton* openButton = nullptr;             // ToolButton3
+    QToolButton* saveButton = nullptr;             // ToolButton4
+    QToolButton* reflectBlackLineButton = nullptr; // ToolButton6
+    QToolButton* reflectWhiteLineButton = nullptr; // ToolButton7
+    QToolButton* turnButton = nullptr;             // ToolButton8
+    QToolButton* goStartButton = nullptr;          // ToolButton10
+    QToolButton* goBackButton = nullptr;           // ToolButton11
+    QToolButton* goForwardButton = nullptr;        // ToolButton12
+    QToolButton* goLastButton = nullptr;           // ToolButton13
+    TImageWidget* boardView = nullptr;             // ImageGameBoard
+    QFrame* gamePanel = nullptr;                   // PanelGame
+    QFrame* editPanel = nullptr;                   // PanelEdit
+    QLabel* blackLabel = nullptr;                  // Label1
+    QLabel* whiteLabel = nullptr;                  // Label2
+    QLabel* dateLabel = nullptr;                   // Label3
+    QLabel* placeLabel = nullptr;                  // Label5
+    QLineEdit* dateField = nullptr;                // EditDate
+    QComboBox* placeBox = nullptr;                 // CBPlace
+    QComboBox* blackPlayerBox = nullptr;           // CBPlayer0
+    QComboBox* whitePlayerBox = nullptr;           // CBPlayer1
+    QLabel* blackScoreLabel = nullptr;             // LabelScore0
+    QLabel* whiteScoreLabel = nullptr;             // LabelScore1
+    QLabel* turnMarker = nullptr;                  // ShapeTurn
+    QListWidget* moveList = nullptr;               // ListMoves
+    QLabel* taskLine = nullptr;                    // LabelSolitaire
+    QLabel* analysisStatus = nullptr;              // LabelAnalysis
+    QGroupBox* discGroup = nullptr;                // RGColor
+    QGroupBox* turnGroup = nullptr;                // RGTurn
+    QButtonGroup* discChoice = nullptr;            // RGColorItems
+    QButtonGroup* turnChoice = nullptr;            // RGTurnItems
+    QPushButton* editOkButton = nullptr;           // BtnEditOK
+    QPushButton* editCancelButton = nullptr;       // BtnEditCancel
+    QAction* newCrossAction = nullptr;             // ActNewGame
+    QAction* newParallelAction = nullptr;          // ActNewGameParalell
+    QAction* newOriginalAction = nullptr;          // ActNewGameOriginal
+    QAction* loadAction = nullptr;                 // ActLoad
+    QAction* saveAction = nullptr;                 // ActSave
+    QAction* saveAsAction = nullptr;               // ActSaveAs
+    QAction* reflectWhiteLineAction = nullptr;     // ActReflectUp
+    QAction* reflectBlackLineAction = nullptr;     // ActReflectDown
+    QAction* turnAction = nullptr;                 // ActReflectCenter
+    QAction* goStartAction = nullptr;              // ActGoStart
+    QAction* goBackAction = nullptr;               // ActGoBack
+    QAction* goForwardAction = nullptr;            // ActGoForward
+    QAction* goLastAction = nullptr;               // ActGoLast
+    QAction* appletPageItem = nullptr;             // MnuApplet
+    QAction* bitmapItem = nullptr;                 // MnuBitMap
+    QAction* copyItem = nullptr;                   // Mnu_Copy
+    QAction* pasteItem = nullptr;                  // Mnu_Paste
+    QAction* copyBoardItem = nullptr;              // Mnu_CopyBoard
+    QAction* copyAppletItem = nullptr;             // Mnu_CopyApplet
+    QAction* editBoardItem = nullptr;              // Mnu_EditBoard
+    QAction* guideItem = nullptr;                  // MnuGuide
+    QAction* fileInfoItem = nullptr;               // MnuShowFileInfo
+    QAction* databaseItem = nullptr;               // MnuDatabase
+    QAction* lookUpItem = nullptr;                 // MnuLookUpPosition
+    QAction* problemsItem = nullptr;               // MnuSolitare
+    QAction* analysisItem = nullptr;               // MnuAnalysis
+    QAction* reviewItem = nullptr;                 // MnuReview
+    QAction* optionsItem = nullptr;                // MnuOption
+    QAction* stayOnTopItem = nullptr;              // Mnu_SetTop
+    QAction* helpItem = nullptr;                   // Mnu_ReadHelp
+    QAction* aboutItem = nullptr;                  // Mnu_About
+    QAction* exitItem = nullptr;                   // Exit1
+    QMenu* boardButtonMenu = nullptr;              // MenuChangeBoard
+    QMenu* newGameMenu = nullptr;                  // NewGame
+    QMenu* changeBoardMenu = nullptr;              // ChangeBoard
+    QMenu* exportMenu = nullptr;                   // MnuExport
+    QMenu* reflectMenu = nullptr;                  // Mnu_Reflect
+    QAction* openItem = nullptr;                   // Open1
+    QAction* saveItem = nullptr;                   // Save1
+    QAction* saveAsItem = nullptr;                 // SaveAs
+    QAction* goStartItem = nullptr;                // Mnu_GoStart
+    QAction* goBackItem = nullptr;                 // Mnu_GoBack
+    QAction* goForwardItem = nullptr;              // Mnu_GoForward
+    QAction* goLastItem = nullptr;                 // Mnu_GoLast
+    TCanvas boardPanels;
+    TCanvas discSprites;
+    TDialogFolders Folders;
+    TOtherWindows Windows;
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
-    std::array<int, MaxMoveLines> LinePositions{};
     QSize MoveLineSize;
-    std::string CurrentFile;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
+    // The feature commands, on the session and this window's services.
+    TFileCommands Files;
+    TEditCommands Edit;
+    TExportCommands Export;
+    TLibraryCommands LibraryCommands;
+    TProblemCommands Problems;
+    TAnalysisCommands Analysis;
 };
-
-extern TFormBoard* FormBoard;
 
 // Puts a text into a header box as the program does, showing its start (a line edit left alone
 // would show its end).

@@ -1,12 +1,7 @@
-#include "about/aboutbox.h"
 #include "about/programicon.h"
+#include "app/application.h"
 #include "app/formboard.h"
-#include "gamefile/formfileinfo.h"
-#include "library/formlibrary.h"
-#include "library/formselect.h"
 #include "platform/canvas.h"
-#include "problems/formsolitaire.h"
-#include "settings/formopt.h"
 
 #include "platform/dialogs.h"
 #include <QApplication>
@@ -17,35 +12,6 @@
 #include <exception>
 
 namespace {
-
-void CreateWindows()
-{
-    FormBoard = new TFormBoard;
-    FormLib = new TFormLib;
-    FormFileInfo = new TFormFileInfo;
-    FormOpt = new TFormOpt;
-    FormSelectGame = new TFormSelectGame;
-    AboutBox = new TAboutBox;
-    FormSol = new TFormSol;
-}
-
-void DestroyWindows()
-{
-    delete FormSol;
-    delete AboutBox;
-    delete FormSelectGame;
-    delete FormOpt;
-    delete FormFileInfo;
-    delete FormLib;
-    delete FormBoard;
-    FormSol = nullptr;
-    AboutBox = nullptr;
-    FormSelectGame = nullptr;
-    FormOpt = nullptr;
-    FormFileInfo = nullptr;
-    FormLib = nullptr;
-    FormBoard = nullptr;
-}
 
 void CentreOnDesktop(QWidget* window)
 {
@@ -70,16 +36,15 @@ int main(int argc, char* argv[])
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
     try {
-        CreateWindows();
-        CentreOnDesktop(FormBoard);
-        FormBoard->show();
+        TApplication program;
+        TFormBoard& board = program.MainWindow();
+        CentreOnDesktop(&board);
+        board.show();
         // A game file handed over by the desktop or typed after the program's name.
-        FormBoard->OpenCommandLineFile(argc, argv);
+        board.OpenCommandLineFile(argc, argv);
         // Closing the main window ends the program even while a secondary window is open.
-        QObject::connect(FormBoard, &TFormBoard::Closed, &app, &QApplication::quit);
-        const int result = app.exec();
-        DestroyWindows();
-        return result;
+        QObject::connect(&board, &TFormBoard::Closed, &app, &QApplication::quit);
+        return app.exec();
     } catch (const std::exception& e) {
         AppDialogs().MessageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Velmora"),
                                 MsgIcon::Error, MsgButtons::Ok, nullptr);

@@ -1,7 +1,6 @@
 #include "gamefile/formfileinfo.h"
 
 #include "about/programicon.h"
-#include "app/formboard.h"
 #include "gamefile/fileinfo.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -26,8 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-TFormFileInfo* FormFileInfo = nullptr;
 
 namespace {
 
@@ -111,7 +108,8 @@ QString DriveText(const QString& root, const QString& name)
 
 } // namespace
 
-TFormFileInfo::TFormFileInfo(QWidget* parent) : QWidget(parent)
+TFormFileInfo::TFormFileInfo(TGameFileOpener* opener, QWidget* parent)
+    : QWidget(parent), Opener(opener)
 {
     setWindowFlag(Qt::Window);
     setObjectName("FormFileInfo");
@@ -213,7 +211,7 @@ void TFormFileInfo::FillDrives()
 
 void TFormFileInfo::FormCreate()
 {
-    ShowFolder(FormBoard ? FormBoard->SaveDir : AppSystem().Folders().Documents);
+    ShowFolder(Opener ? Opener->SaveFolder() : AppSystem().Folders().Documents);
 }
 
 void TFormFileInfo::showEvent(QShowEvent* event)
@@ -433,12 +431,7 @@ void TFormFileInfo::OpenSelected()
     const QList<QTreeWidgetItem*> selected = ListViewInfo->selectedItems();
     if (selected.isEmpty()) return;
     const std::string path = PathInFolder(Directory, PathOf(selected.first()));
-    if (FormBoard && FormBoard->LoadGame(path)) {
-        FormBoard->show();
-        FormBoard->raise();
-        FormBoard->activateWindow();
-        return;
-    }
+    if (Opener && Opener->OpenGameFile(path)) return;
     AppDialogs().MessageBox(OpenFailed, QStringLiteral("Velmora"), MsgIcon::Warning, MsgButtons::Ok,
                             this);
 }

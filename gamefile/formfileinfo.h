@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gamefile/gamefileopener.h"
+
 #include <QCollator>
 #include <QWidget>
 
@@ -26,7 +28,7 @@ class QTreeWidgetItem;
 class TFormFileInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit TFormFileInfo(QWidget* parent = nullptr);
+    explicit TFormFileInfo(TGameFileOpener* opener = nullptr, QWidget* parent = nullptr);
 
     // The folder whose files are listed, in the file system's encoding without a trailing "/"
     // (the root stays "/").
@@ -64,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TGameFileOpener* Opener = nullptr;
     void CreateList();
     void CreateFolderControls();
     void FillDrives();
@@ -87,5 +90,3 @@ private:
     bool ShowingFolder = false; // the tree and drive box are being set from code
     QCollator Collator;
 };
-
-extern TFormFileInfo* FormFileInfo;

@@ -12,12 +12,13 @@ class TGameBoard;
 // is shown, with nothing around them.
 //
 // Paste is lenient and picks move labels out of any text (a forum post, "1. F5 f4 2. F3 g4", a
-// header line "先手:name    後手:name" above the moves; lines end in CR LF or LF alone). The main
-// window's paste handler:
+// header line "先手:name    後手:name" above the moves; lines end in CR LF or LF alone). The paste
+// command (gamefile/filecommands.h) replaces the session's game by it:
 //
-//     const PastedTranscript pasted = PasteTranscript(board, clipboardText);
-//     if (pasted.HeaderFound) { CBPlayer0 <- pasted.BlackName; CBPlayer1 <- pasted.WhiteName; }
-//     CurrentFile.clear(); then select the last move line, RebuildView() and Redraw().
+//     session.ReplaceGame([&](TGameBoard& b) { pasted = PasteTranscript(b, clipboardText); });
+//     if (pasted.HeaderFound) the header boxes show pasted.BlackName and pasted.WhiteName;
+//
+// and the new game has no file, with its last move line selected.
 //
 // clipboardText is the clipboard's text as Shift-JIS bytes, or empty when the clipboard holds no
 // text (both leave the record as it was). Every byte scan steps over whole double-byte

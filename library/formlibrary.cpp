@@ -1,14 +1,13 @@
 #include "library/formlibrary.h"
 
 #include "about/programicon.h"
-#include "app/formboard.h"
-#include "app/toolbaricons.h"
 #include "engine/gameboard.h"
 #include "library/formselect.h"
 #include "library/libraryviews.h"
 #include "library/wthornames.h"
 #include "platform/dialogs.h"
 #include "platform/imagewidget.h"
+#include "platform/toolbaricons.h"
 
 #include <QAction>
 #include <QCollator>
@@ -32,8 +31,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-
-TFormLib* FormLib = nullptr;
 
 namespace {
 
@@ -244,7 +241,8 @@ void TShape::paintEvent(QPaintEvent*)
     }
 }
 
-TFormLib::TFormLib(QWidget* parent) : QMainWindow(parent)
+TFormLib::TFormLib(TLibraryBoard* board, const TGameSession* session, QWidget* parent)
+    : QMainWindow(parent), Board(board), Session(session)
 {
     setObjectName("FormLib");
     setWindowTitle(QStringLiteral("データベース"));
@@ -735,10 +733,10 @@ void TFormLib::ListViewMoveColumnClick(int column)
 void TFormLib::ShowSelectedGame()
 {
     const int row = SelectedRow(ListViewLib);
-    if (row < 0 || row >= static_cast<int>(GameRows.size()) || !Library || !FormBoard) return;
+    if (row < 0 || row >= static_cast<int>(GameRows.size()) || !Library || !Board) return;
     if (const LibraryGame* game = RowGame(GameRows[row]))
-        FormBoard->ShowLibraryGame(*game, Library->GetTournaments(), Library->GetPlayers(),
-                                   GameRows[row].Orientation);
+        Board->ShowLibraryGame(*game, Library->GetTournaments(), Library->GetPlayers(),
+                               GameRows[row].Orientation);
 }
 
 void TFormLib::ListViewLibDblClick()
@@ -753,7 +751,7 @@ void TFormLib::MnuTranscriptClick()
 
 void TFormLib::Mnu_LoadClick()
 {
-    if (FormSelectGame && FormSelectGame->exec() == QDialog::Accepted) {
+    if (SelectDialog && SelectDialog->exec() == QDialog::Accepted) {
         RefreshMoves();
         RefreshGames();
     }
@@ -789,12 +787,12 @@ bool TFormLib::MainBoardShowsItsGame() const
 {
     // While the main board is edited its engine still holds the position before the edit, and
     // while a problem's answer plays the board is the answer's.
-    return FormBoard && !FormBoard->InEditMode() && !FormBoard->IsAnswering();
+    return Session && !Session->InEditMode() && !Session->IsAnswering();
 }
 
 void TFormLib::MnuLookUpBoardClick()
 {
-    if (MainBoardShowsItsGame()) LookUpPosition(FormBoard->GetEngine());
+    if (MainBoardShowsItsGame()) LookUpPosition(Session->Engine());
 }
 
 bool TFormLib::LookUpPosition(const TGameBoard& board)

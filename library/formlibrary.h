@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/libraryboard.h"
+#include "session/gamesession.h"
+
 #include "library/gamelibrary.h"
 #include "platform/canvas.h"
 
@@ -53,10 +56,16 @@ private:
 // orientations that keep the start, shown in the small board's orientation. The filter applies
 // to the statistics and the game list alike; the game list shows its first rows and fetches the
 // next ones when it is scrolled to its end, and LabelGameCount says how many of how many it shows.
+class TFormSelectGame;
+
 class TFormLib : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormLib(QWidget* parent = nullptr);
+    // Games chosen go to the board; the session tells whether the board shows its game now.
+    explicit TFormLib(TLibraryBoard* board = nullptr, const TGameSession* session = nullptr,
+                      QWidget* parent = nullptr);
+    // The dialog that opens a library, made after this window.
+    void SetSelectDialog(TFormSelectGame* dialog) { SelectDialog = dialog; }
     ~TFormLib() override;
 
     // Takes the library (the one held before is deleted) and shows it at once.
@@ -142,6 +151,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TLibraryBoard* Board = nullptr;
+    const TGameSession* Session = nullptr;
+    TFormSelectGame* SelectDialog = nullptr;
     void CreateImages();
     void CreateMenus();
     void CreateLists();
@@ -197,8 +209,6 @@ private:
     bool GameColumnsFitted = false;
     bool MoveColumnsFitted = false;
 };
-
-extern TFormLib* FormLib;
 
 // A WTHOR name (Windows-1252 bytes) as the windows show it.
 QString WthorText(const std::string& name);

@@ -1,7 +1,6 @@
 #include "library/formselect.h"
 
 #include "about/programicon.h"
-#include "app/formboard.h"
 #include "library/formlibrary.h"
 #include "library/gamelibrary.h"
 #include "library/libraryviews.h"
@@ -18,8 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-TFormSelectGame* FormSelectGame = nullptr;
 
 namespace {
 
@@ -66,7 +63,9 @@ public:
 
 } // namespace
 
-TFormSelectGame::TFormSelectGame(QWidget* parent) : QDialog(parent)
+TFormSelectGame::TFormSelectGame(TFormLib* library, const std::string& settingsFile,
+                                 QWidget* parent)
+    : QDialog(parent), LibraryWindow(library), SettingsPath(settingsFile)
 {
     setObjectName("FormSelectGame");
     setWindowTitle(QStringLiteral("ゲームの選択"));
@@ -149,8 +148,8 @@ void TFormSelectGame::CreateComponents()
 void TFormSelectGame::FormCreate()
 {
     const std::string programFolder = AppSystem().ProgramFolder() + Separator;
-    SettingsPath = FormBoard ? FormBoard->GetIniFile()
-                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
+    if (SettingsPath.empty())
+        SettingsPath = AppSystem().Folders().UserFile(settings::SettingsFileName);
     DataDir = settings::DataDir.Read(SettingsPath, programFolder);
     RefreshLists();
 }
@@ -285,10 +284,10 @@ void TFormSelectGame::BtnOKClick()
         return;
     }
     settings::DataDir.Write(SettingsPath, DataDir);
-    if (FormLib) {
-        FormLib->SetLibrary(std::move(Library));
-        FormLib->show();
-        FormLib->raise();
+    if (LibraryWindow) {
+        LibraryWindow->SetLibrary(std::move(Library));
+        LibraryWindow->show();
+        LibraryWindow->raise();
     }
     Library.reset();
     accept();

@@ -25,10 +25,14 @@ struct TNameEntry;
 // (a blank within the name goes on with the search instead of choosing the row). The search
 // boxes under the tournament and player lists show only the names containing their text; rows
 // out of sight keep their choice, and the labels above the lists count what is chosen.
+class TFormLib;
+
 class TFormSelectGame : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormSelectGame(QWidget* parent = nullptr);
+    // The chosen library goes to the library window; the data folder is kept in the settings file.
+    explicit TFormSelectGame(TFormLib* library = nullptr, const std::string& settingsFile = {},
+                             QWidget* parent = nullptr);
     ~TFormSelectGame() override;
 
     void RefreshLists();
@@ -61,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TFormLib* LibraryWindow = nullptr;
     void CreateComponents();
     void FormCreate();
     void FillNameList(QListWidget* list, const std::vector<TNameEntry>& names,
@@ -84,5 +89,3 @@ private:
     QElapsedTimer LastTyped;
     const QObject* TypedInto = nullptr;
 };
-
-extern TFormSelectGame* FormSelectGame;

@@ -1,7 +1,6 @@
 #include "problems/formsolitaire.h"
 
 #include "about/programicon.h"
-#include "app/formboard.h"
 #include "gamefile/fileio.h"
 #include "platform/canvas.h"
 #include "platform/sjisconv.h"
@@ -17,8 +16,6 @@
 
 #include <algorithm>
 #include <charconv>
-
-TFormSol* FormSol = nullptr;
 
 namespace {
 
@@ -69,7 +66,8 @@ int ParseProblemNumber(const std::string& text, int count)
     return std::clamp(number, 1, std::max(count, 1));
 }
 
-TFormSol::TFormSol(QWidget* parent) : QWidget(parent)
+TFormSol::TFormSol(TProblemPlay* play, TGameSession* session, QWidget* parent)
+    : QWidget(parent), Play(play), Session(session)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -82,10 +80,14 @@ TFormSol::TFormSol(QWidget* parent) : QWidget(parent)
     CreateComponents();
     setFixedSize(ClientWidth, ClientHeight);
     FormCreate();
+    if (Session) Session->AddListener(this);
 }
 
 // The problem file closes with DataFile.
-TFormSol::~TFormSol() = default;
+TFormSol::~TFormSol()
+{
+    if (Session) Session->RemoveListener(this);
+}
 
 void TFormSol::CreateComponents()
 {
@@ -134,8 +136,8 @@ void TFormSol::FormCreate()
     CBSelect->setCurrentIndex(InOrder);
     AppSystem().Randomize();
     const std::string programFolder = AppSystem().ProgramFolder() + "/";
-    SettingsPath = FormBoard ? FormBoard->GetIniFile()
-                             : AppSystem().Folders().UserFile(settings::SettingsFileName);
+    SettingsPath =
+        Play ? Play->GetIniFile() : AppSystem().Folders().UserFile(settings::SettingsFileName);
     const profile::Document ini = profile::Document::Load(SettingsPath);
     ProblemPath = settings::SolFile.Read(ini, programFolder + DefaultProblemFile);
     Empties = settings::SolEmpty.Read(ini);
@@ -165,9 +167,9 @@ void TFormSol::FormShow()
 
 void TFormSol::PlaceBesideMainWindow()
 {
-    if (!FormBoard) return;
-    const QRect main = FormBoard->frameGeometry();
-    const QScreen* screen = FormBoard->screen();
+    if (!Play || !Play->BoardWindow()) return;
+    const QRect main = Play->BoardWindow()->frameGeometry();
+    const QScreen* screen = Play->BoardWindow()->screen();
     const int screenRight = screen ? screen->geometry().right() + 1 : main.right() + 1 + width();
     const int w = frameGeometry().width();
     const int besideRight = main.right() + 1;
@@ -219,9 +221,9 @@ void TFormSol::NewProblem()
     CurrentProblem = *chosen;
     DataFile->ReadProblem(CurrentProblem, Problem);
     Empties = e;
-    if (FormBoard)
-        FormBoard->SetUpProblem(DataFile->GetHeader(), Problem, Empties, DataFile->GetPlayers(),
-                                DataFile->GetTournaments());
+    if (Play)
+        Play->SetUpProblem(DataFile->GetHeader(), Problem, Empties, DataFile->GetPlayers(),
+                           DataFile->GetTournaments());
     LabelNumber->setText(
         QString::number((CurrentProblem - DataFile->GroupStart(g)) / TProblemRecord::Size + 1));
     UpdateButtons();
@@ -286,21 +288,21 @@ std::optional<int> TFormSol::AskProblemNumber(int count)
 
 void TFormSol::Redisplay()
 {
-    if (!DataFile || CurrentProblem < 0 || !FormBoard) return;
-    FormBoard->SetUpProblem(DataFile->GetHeader(), Problem, Empties, DataFile->GetPlayers(),
-                            DataFile->GetTournaments());
+    if (!DataFile || CurrentProblem < 0 || !Play) return;
+    Play->SetUpProblem(DataFile->GetHeader(), Problem, Empties, DataFile->GetPlayers(),
+                       DataFile->GetTournaments());
 }
 
 void TFormSol::BtnAnswerClick()
 {
-    if (FormBoard) FormBoard->ToggleAnswer();
+    if (Play) Play->ToggleAnswer();
 }
 
 void TFormSol::BtnHistoryClick()
 {
-    if (!DataFile || Problem.StoresPosition() || !FormBoard) return;
-    FormBoard->ShowProblemGame(DataFile->GetHeader(), Problem, DataFile->GetPlayers(),
-                               DataFile->GetTournaments());
+    if (!DataFile || Problem.StoresPosition() || !Play) return;
+    Play->ShowProblemGame(DataFile->GetHeader(), Problem, DataFile->GetPlayers(),
+                          DataFile->GetTournaments());
 }
 
 void TFormSol::BtnLoadClick()
@@ -318,7 +320,7 @@ void TFormSol::BtnLoadClick()
 
 void TFormSol::UpdateButtons()
 {
-    const bool answering = FormBoard && FormBoard->IsAnswering();
+    const bool answering = Session && Session->IsAnswering();
     const bool shown = Loaded && CurrentProblem >= 0;
     BtnNew->setEnabled(Loaded && !answering);
     BtnStart->setEnabled(shown && !answering);

@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "problems/problemfile.h"
+#include "problems/problemplay.h"
+#include "session/gamesession.h"
 
 #include <QWidget>
 
@@ -21,10 +23,12 @@ class QPushButton;
 // checks never replaces the one in use. The buttons follow the state: not loaded (only "読込"),
 // loaded ("新規問題"), a problem shown ("再表示", "解答", and "鑑賞" for a problem stored as a
 // game); while the main window plays an answer only "解答" (showing "中止") stays usable.
-class TFormSol : public QWidget {
+class TFormSol : public QWidget, private TSessionListener {
     Q_OBJECT
 public:
-    explicit TFormSol(QWidget* parent = nullptr);
+    // The problems are played on the board of play; the session says when its answer runs.
+    explicit TFormSol(TProblemPlay* play = nullptr, TGameSession* session = nullptr,
+                      QWidget* parent = nullptr);
     ~TFormSol() override;
 
     bool LoadProblemFile(bool showMessages);
@@ -32,7 +36,7 @@ public:
     void NewProblem();
     // Sets the problem shown last up again, from its start.
     void Redisplay();
-    // The enabled state of every button, from this window's state and the main window's answer.
+    // The enabled state of every button, from this window's state and the session's answer.
     void UpdateButtons();
 
     void BtnNewClick() { NewProblem(); }
@@ -64,6 +68,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The buttons follow every change of mode and game.
+    void GameReplaced() override { UpdateButtons(); }
+    void ModeChanged() override { UpdateButtons(); }
+    TProblemPlay* Play = nullptr;
+    TGameSession* Session = nullptr;
     void CreateComponents();
     void FormCreate();
     void FormShow();
@@ -84,8 +93,6 @@ private:
     std::string SettingsPath;
     std::string ProblemPath;
 };
-
-extern TFormSol* FormSol;
 
 // The problem number the user typed: not a number counts as 1, and the result lies in 1 .. count.
 int ParseProblemNumber(const std::string& text, int count);

@@ -1,7 +1,6 @@
 #include "settings/formopt.h"
 
 #include "about/programicon.h"
-#include "app/formboard.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "platform/sjisconv.h"
@@ -24,8 +23,6 @@
 
 #include <string>
 #include <vector>
-
-TFormOpt* FormOpt = nullptr;
 
 namespace {
 
@@ -94,7 +91,7 @@ QLineEdit* NameEdit(QWidget* parent, const char* name)
 
 } // namespace
 
-TFormOpt::TFormOpt(QWidget* parent) : QDialog(parent)
+TFormOpt::TFormOpt(TOptionsTarget* target, QWidget* parent) : QDialog(parent), Target(target)
 {
     setObjectName("FormOpt");
     setWindowTitle(QStringLiteral("オプション"));
@@ -296,7 +293,7 @@ void TFormOpt::ShowBoardColor(int32_t colour)
 
 void TFormOpt::FormShow()
 {
-    TFormBoard* board = FormBoard;
+    TOptionsTarget* board = Target;
     if (!board) return;
     AppletCopy = board->GetAppletData();
 
@@ -321,12 +318,12 @@ void TFormOpt::FormShow()
     CheckLastMoveNumber->setChecked(numbers.LastMove);
     CheckNextMoveNumber->setChecked(numbers.NextMove);
 
-    const int32_t colour = board->GetEngine().GetBoardColor();
+    const int32_t colour = board->GetBoardColour();
     ColorDialog1Custom.fill(UnusedCustomColour);
     ColorDialog1Custom[0] = DefaultBoardColour;
     ColorDialog1Custom[1] = static_cast<uint32_t>(colour) & ColourMask;
 
-    ChkGuide->setChecked(board->GetEngine().GetGuide());
+    ChkGuide->setChecked(board->GetGuide());
     ChkAutoSaveData->setChecked(board->GetAutoSave());
     ShowBoardColor(colour);
     EditAnalysisEmpties->setValue(board->GetAnalysisEmpties());
@@ -383,7 +380,7 @@ int TFormOpt::ReadWait(QLineEdit* edit)
 
 void TFormOpt::OKBtnClick()
 {
-    TFormBoard* board = FormBoard;
+    TOptionsTarget* board = Target;
     if (!board) return;
     TAppletData data = AppletCopy;
     data.Version = RadioGroupVersionItems->checkedId() == Version301 ? Version301 : Version20;

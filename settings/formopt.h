@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/optionstarget.h"
+
 #include "platform/dialogs.h"
 #include "settings/appletsettings.h"
 
@@ -17,16 +19,16 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class TFormBoard;
 
 // The options dialog: the general options, the applet export settings, the board colour and the
 // player and place lists. Every showing loads copies of the main window's values (FormShow); only
 // OK hands them back, writes the "Applet" section of the settings file and replaces the lists.
-// Cancel, Esc and the close box drop every change. The main window is the global FormBoard.
+// Cancel, Esc and the close box drop every change. The options are the target's, handed in by
+// the application (settings/optionstarget.h).
 class TFormOpt : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormOpt(QWidget* parent = nullptr);
+    explicit TFormOpt(TOptionsTarget* target = nullptr, QWidget* parent = nullptr);
 
     // Handlers.
     void FormShow();
@@ -85,6 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TOptionsTarget* Target = nullptr;
     QWidget* CreateGeneralPage();
     QWidget* CreateAppletPage();
     QWidget* CreateListsPage();
@@ -95,5 +98,3 @@ private:
     TAppletData AppletCopy;
     int32_t BoardColorChoice = 0;
 };
-
-extern TFormOpt* FormOpt;

@@ -11,9 +11,10 @@
 //
 // It is a sum of pattern weights: lines, diagonals, the edges with their X squares and the corner
 // blocks, each pattern's weight looked up by the states of its squares, over every copy of the
-// pattern on the board (the board's eight symmetries), with one set of weights per game stage (two
-// numbers of empty squares each). Symmetric copies share their weights, so a position and its seven
-// mirrored and rotated copies get the same value exactly.
+// pattern on the board (the board's eight symmetries), and a weight for each side's number of legal
+// moves, with one set of weights per game stage (two numbers of empty squares each). Symmetric
+// copies share their weights, so a position and its seven mirrored and rotated copies get the same
+// value exactly.
 //
 // Driving it: load a weights file once (LoadWeights; the program's is DefaultWeightsPath()), then
 // call Evaluate from any number of threads on the shared, immutable weights.
@@ -38,9 +39,6 @@ public:
         const int16_t* Mobility = nullptr; // the mover's by number of moves, then the opponent's
     };
 
-    // stageWeights: per stage the bias and every class's weight, as the weights file holds them
-    // (solver/weightsfile.h).
-    TWeights(const std::vector<int16_t>& stageWeights, std::string note);
     TWeights(const TWeights&) = delete;
     TWeights& operator=(const TWeights&) = delete;
 
@@ -51,6 +49,11 @@ public:
     std::size_t TableBytes() const { return Storage.size() * sizeof(int16_t); }
 
 private:
+    // Only the loader makes weights, from a file it has checked: stageWeights holds per stage the
+    // bias and every class's weight, as the weights file does (solver/weightsfile.h).
+    friend struct TLoadResult LoadWeightsFromBytes(const uint8_t* data, std::size_t size);
+    TWeights(const std::vector<int16_t>& stageWeights, std::string note);
+
     std::vector<int16_t> Storage;
     TStage Stages[StageCount];
     std::string Text;

@@ -1,7 +1,7 @@
 #include "solver/exactsolver.h"
 
 #include "solver/board10.h"
-#include "endgame/endgame_solver.h"
+#include "engine/instructionset.h"
 #include "solver/exactsolver_board8.h"
 #include "solver/exactsolver_core.h"
 
@@ -92,10 +92,10 @@ int Board8Bmi2(TThreadState& state, TWideBits p, TWideBits o, int alpha, int bet
                               beta);
 }
 
-// The search entry of a board: the BMI2 build where the endgame search takes it too.
+// The search entry of a board: the BMI2 build where the processor suits it.
 template <class B> TWideSearchEntry EntryFor()
 {
-    const bool bmi2 = endgame::solver::UsesBmi2Build();
+    const bool bmi2 = instructionset::UseBmi2();
     if constexpr (std::is_same_v<B, TBoard8>)
         return bmi2 && detail::Bmi2Search ? &Board8Bmi2 : &Board8Plain;
     else if constexpr (B::Octo)

@@ -2,9 +2,9 @@
 #include "analysis/analysisworker.h"
 #include "analysis/gameanalysis.h"
 #include "analysis/review.h"
-#include "app/movelines.h"
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
+#include "session/movelines.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/endgame_positions.h"
 

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/imagewidget.h"
 #include "tests/analysis/analysis_fixtures.h"
+#include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/run_until.h"
 
@@ -69,7 +70,8 @@ protected:
     TGameBoard& E() { return f->GetEngine(); }
     void TurnOn()
     {
-        if (!f->MnuAnalysis->isChecked()) f->MnuAnalysis->trigger();
+        if (!Child<QAction>(f, "MnuAnalysis")->isChecked())
+            Child<QAction>(f, "MnuAnalysis")->trigger();
         ASSERT_TRUE(f->AnalysisOn());
     }
     bool ShownComplete() const
@@ -102,7 +104,8 @@ protected:
     int32_t CellPixel(const char* label, int dx, int dy) const
     {
         const int s = fixtures::Sq(label);
-        return f->ImageGameBoard->Canvas.Pixel(28 + (s % 8) * 28 + dx, 28 + (s / 8) * 28 + dy);
+        return Child<TImageWidget>(f, "ImageGameBoard")
+            ->Canvas.Pixel(28 + (s % 8) * 28 + dx, 28 + (s / 8) * 28 + dy);
     }
     bool CellHas(const char* label, int32_t colour) const
     {
@@ -115,17 +118,17 @@ protected:
 
 TEST_F(AnalysisWindowTest, TheToggleAndItsSettings)
 {
-    ASSERT_NE(f->MnuAnalysis, nullptr);
-    EXPECT_EQ(f->MnuAnalysis->objectName(), "MnuAnalysis");
-    EXPECT_EQ(f->MnuAnalysis->text(), QStringLiteral("解析(&A)"));
-    EXPECT_TRUE(f->MnuAnalysis->isCheckable());
-    EXPECT_FALSE(f->MnuAnalysis->isChecked()); // off on a first start
-    EXPECT_EQ(f->MnuAnalysis->shortcut(), QKeySequence("Ctrl+K"));
-    EXPECT_EQ(f->MnuReview->text(), QStringLiteral("終盤解析(&R)"));
+    ASSERT_NE(Child<QAction>(f, "MnuAnalysis"), nullptr);
+    EXPECT_EQ(Child<QAction>(f, "MnuAnalysis")->objectName(), "MnuAnalysis");
+    EXPECT_EQ(Child<QAction>(f, "MnuAnalysis")->text(), QStringLiteral("解析(&A)"));
+    EXPECT_TRUE(Child<QAction>(f, "MnuAnalysis")->isCheckable());
+    EXPECT_FALSE(Child<QAction>(f, "MnuAnalysis")->isChecked()); // off on a first start
+    EXPECT_EQ(Child<QAction>(f, "MnuAnalysis")->shortcut(), QKeySequence("Ctrl+K"));
+    EXPECT_EQ(Child<QAction>(f, "MnuReview")->text(), QStringLiteral("終盤解析(&R)"));
     auto* show = f->findChild<QMenu*>("MnuShow");
     ASSERT_NE(show, nullptr);
-    EXPECT_TRUE(show->actions().contains(f->MnuAnalysis));
-    EXPECT_TRUE(show->actions().contains(f->MnuReview));
+    EXPECT_TRUE(show->actions().contains(Child<QAction>(f, "MnuAnalysis")));
+    EXPECT_TRUE(show->actions().contains(Child<QAction>(f, "MnuReview")));
     EXPECT_EQ(f->GetAnalysisEmpties(), 22);
     EXPECT_EQ(f->GetAnalysis(), nullptr); // no solver until it is asked for
 
@@ -138,16 +141,16 @@ TEST_F(AnalysisWindowTest, TheToggleAndItsSettings)
     form.reset();
     form = std::make_unique<TFormBoard>();
     f = form.get();
-    EXPECT_TRUE(f->MnuAnalysis->isChecked());
+    EXPECT_TRUE(Child<QAction>(f, "MnuAnalysis")->isChecked());
     EXPECT_EQ(f->GetAnalysisEmpties(), 17);
 }
 
 TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
 {
     SetClipboardText(Suite03 + " X;");
-    f->Mnu_Paste->trigger();
+    Child<QAction>(f, "Mnu_Paste")->trigger();
     ASSERT_EQ(E().GetSetup(), -1);
-    const QImage plain = f->ImageGameBoard->Canvas.GetImage().copy();
+    const QImage plain = Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage().copy();
     ASSERT_TRUE(CellHas("b1", GuideRed)); // the guide marks the move
 
     TurnOn();
@@ -156,8 +159,8 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
     const std::vector<int> best = {fixtures::Sq("b1"), fixtures::Sq("c1"), fixtures::Sq("h1"),
                                    fixtures::Sq("b8")};
     EXPECT_EQ(BestSquares(), best);
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("最善 +2（B1 C1 H1 B8）"));
-    EXPECT_TRUE(f->LabelAnalysis->isVisibleTo(f));
+    EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(), QStringLiteral("最善 +2（B1 C1 H1 B8）"));
+    EXPECT_TRUE(Child<QLabel>(f, "LabelAnalysis")->isVisibleTo(f));
 
     // On the board: the best squares on their pale tile, the others on the board's colour, the
     // scores in place of the guide marks, the rest of the board as before.
@@ -170,7 +173,7 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
         EXPECT_FALSE(CellHas(label, GuideRed)) << label;
         EXPECT_TRUE(CellHas(label, 0xFFFFFF)) << label; // the score's text
     }
-    const QImage marked = f->ImageGameBoard->Canvas.GetImage();
+    const QImage marked = Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage();
     for (const char* label : {"a1", "d4", "h8"}) { // an empty square without a move, and discs
         const int s = fixtures::Sq(label);
         const QRect cell(28 + (s % 8) * 28, 28 + (s / 8) * 28, 28, 28);
@@ -185,10 +188,10 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
     EXPECT_NE(cellImage("a3"), cellImage("g2"));
 
     // Off again: the board exactly as it was drawn without the analysis.
-    f->MnuAnalysis->trigger();
+    Child<QAction>(f, "MnuAnalysis")->trigger();
     EXPECT_TRUE(f->AnalysisMarks().empty());
-    EXPECT_EQ(f->ImageGameBoard->Canvas.GetImage(), plain);
-    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
+    EXPECT_EQ(Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage(), plain);
+    EXPECT_FALSE(Child<QLabel>(f, "LabelAnalysis")->isVisibleTo(f));
 }
 
 // Stepping while the worker searches: at every moment the board shows only scores of the position
@@ -209,14 +212,14 @@ TEST_F(AnalysisWindowTest, SteppingCancelsAndStaleScoresAreNeverShown)
     };
     TurnOn();
     for (int i = 0; i < 6; ++i) {
-        f->ActGoBack->trigger();
+        Child<QAction>(f, "ActGoBack")->trigger();
         check();
         for (int k = 0; k < i; ++k) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             check();
         }
     }
-    f->ActGoForward->trigger();
+    Child<QAction>(f, "ActGoForward")->trigger();
     ASSERT_EQ(E().GetCurrent(), 43);
     ASSERT_TRUE(RunUntil([&] {
         check();
@@ -225,8 +228,8 @@ TEST_F(AnalysisWindowTest, SteppingCancelsAndStaleScoresAreNeverShown)
     EXPECT_EQ(f->AnalysisMarks().size(), reference[43].size());
 
     // Back to a position solved on the way: its scores are there at once.
-    f->ActGoForward->trigger();
-    f->ActGoBack->trigger();
+    Child<QAction>(f, "ActGoForward")->trigger();
+    Child<QAction>(f, "ActGoBack")->trigger();
     EXPECT_EQ(f->AnalysisMarks().size(), reference[43].size());
 }
 
@@ -240,7 +243,7 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
     TurnOn();
     ASSERT_NE(f->GetAnalysis(), nullptr);
     EXPECT_TRUE(f->GetAnalysis()->Busy());
-    EXPECT_TRUE(f->LabelAnalysis->text().startsWith(QStringLiteral("解析中")));
+    EXPECT_TRUE(Child<QLabel>(f, "LabelAnalysis")->text().startsWith(QStringLiteral("解析中")));
 
     int ticks = 0;
     QTimer timer;
@@ -248,8 +251,9 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
     timer.start(10);
     for (int i = 0; i < 5; ++i) {
         f->Redraw();
-        f->ImageGameBoard->repaint();
-        i % 2 ? f->ActGoBack->trigger() : f->ActGoForward->trigger();
+        Child<TImageWidget>(f, "ImageGameBoard")->repaint();
+        i % 2 ? Child<QAction>(f, "ActGoBack")->trigger()
+              : Child<QAction>(f, "ActGoForward")->trigger();
         QElapsedTimer slice;
         slice.start();
         while (slice.elapsed() < 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -258,34 +262,36 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
     EXPECT_GE(ticks, 5);
     EXPECT_FALSE(ShownComplete());
 
-    f->MnuAnalysis->trigger();
+    Child<QAction>(f, "MnuAnalysis")->trigger();
     EXPECT_TRUE(RunUntil([&] { return !f->GetAnalysis()->Busy(); }, 10000));
-    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
+    EXPECT_FALSE(Child<QLabel>(f, "LabelAnalysis")->isVisibleTo(f));
 }
 
 TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
 {
     TurnOn();
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き22以下の局面から"));
+    EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(),
+              QStringLiteral("解析は空き22以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
     // The 10 x 10 boards have a limit of their own.
     f->StartNewGame(1, 0);
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("解析は空き16以下の局面から"));
+    EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(),
+              QStringLiteral("解析は空き16以下の局面から"));
 
     // The end of the fixture game.
     LoadFixtureGame();
     ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
-    EXPECT_EQ(f->LabelAnalysis->text(), QStringLiteral("終局"));
+    EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(), QStringLiteral("終局"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
 
     // Edit mode shows the edit board alone.
-    f->ActGoBack->trigger();
+    Child<QAction>(f, "ActGoBack")->trigger();
     ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
     EXPECT_FALSE(f->AnalysisMarks().empty());
-    f->Mnu_EditBoard->trigger();
+    Child<QAction>(f, "Mnu_EditBoard")->trigger();
     EXPECT_TRUE(f->AnalysisMarks().empty());
-    EXPECT_FALSE(f->LabelAnalysis->isVisibleTo(f));
-    f->BtnEditCancel->click();
+    EXPECT_FALSE(Child<QLabel>(f, "LabelAnalysis")->isVisibleTo(f));
+    Child<QPushButton>(f, "BtnEditCancel")->click();
     EXPECT_FALSE(f->AnalysisMarks().empty());
 }
 
@@ -293,7 +299,7 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
 {
     f->SetAnalysisEmpties(12);
     LoadFixtureGame();
-    f->MnuReview->trigger();
+    Child<QAction>(f, "MnuReview")->trigger();
     TFormReview* review = f->findChild<TFormReview*>("FormReview");
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(review->isVisible());
@@ -327,7 +333,7 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     const QRect rect = review->ListReview->visualItemRect(item);
     QTest::mouseClick(review->ListReview->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(E().GetCurrent(), 51);
-    EXPECT_EQ(f->LinePosition(f->ListMoves->currentRow()), 51);
+    EXPECT_EQ(f->LinePosition(Child<QListWidget>(f, "ListMoves")->currentRow()), 51);
 
     // The arrow keys step through the rows, each showing its position; the main board's own
     // steps move the row without the row moving the board again.
@@ -336,7 +342,7 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     QTest::keyClick(review->ListReview, Qt::Key_Up);
     QTest::keyClick(review->ListReview, Qt::Key_Up);
     EXPECT_EQ(E().GetCurrent(), 50);
-    f->ActGoForward->trigger();
+    Child<QAction>(f, "ActGoForward")->trigger();
     EXPECT_EQ(E().GetCurrent(), 51);
     EXPECT_EQ(review->ListReview->indexOfTopLevelItem(review->ListReview->currentItem()), 3);
 
@@ -372,7 +378,7 @@ TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
     const auto openBesideMain = [&](int mainX) {
         f->move(mainX, 0);
         const int beside = f->frameGeometry().right() + 8;
-        f->MnuReview->trigger();
+        Child<QAction>(f, "MnuReview")->trigger();
         return beside;
     };
     const int first = openBesideMain(-400);

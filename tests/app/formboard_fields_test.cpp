@@ -5,6 +5,7 @@
 #include "platform/sjisconv.h"
 #include "tests/export/game_fixtures.h"
 #include "tests/platform/qt_printers.h"
+#include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QAbstractItemView>
@@ -36,7 +37,11 @@ protected:
         f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
-    std::vector<QComboBox*> Boxes() const { return {f->CBPlace, f->CBPlayer0, f->CBPlayer1}; }
+    std::vector<QComboBox*> Boxes() const
+    {
+        return {Child<QComboBox>(f, "CBPlace"), Child<QComboBox>(f, "CBPlayer0"),
+                Child<QComboBox>(f, "CBPlayer1")};
+    }
     // The text as the user enters it: Latin letters key by key, Japanese committed by the input
     // method, as a Japanese keyboard delivers it.
     static void Type(QComboBox* box, const QString& text)
@@ -76,10 +81,11 @@ TEST_F(HeaderFieldsTest, ACompletionNeverReplacesWhatWasTyped)
         QString offered; // the suggestion the pop-up list shows first
     };
     const Case cases[] = {
-        {f->CBPlayer0, "Tana", "Tanaka"},
-        {f->CBPlayer1, QStringLiteral("佐藤"), QStringLiteral("佐藤健")},
-        {f->CBPlace, QStringLiteral("東京"), QStringLiteral("東京都")},
-        {f->CBPlayer0, "tanaka", ""}, // a name that differs only in case is another name
+        {Child<QComboBox>(f, "CBPlayer0"), "Tana", "Tanaka"},
+        {Child<QComboBox>(f, "CBPlayer1"), QStringLiteral("佐藤"), QStringLiteral("佐藤健")},
+        {Child<QComboBox>(f, "CBPlace"), QStringLiteral("東京"), QStringLiteral("東京都")},
+        {Child<QComboBox>(f, "CBPlayer0"), "tanaka",
+         ""}, // a name that differs only in case is another name
     };
     for (const Case& c : cases) {
         const std::string label = c.typed.toStdString();
@@ -102,29 +108,30 @@ TEST_F(HeaderFieldsTest, ACompletionNeverReplacesWhatWasTyped)
 
 TEST_F(HeaderFieldsTest, ASuggestionPickedFromTheListIsTaken)
 {
-    Type(f->CBPlayer0, "Ta");
-    QAbstractItemView* popup = f->CBPlayer0->completer()->popup();
+    Type(Child<QComboBox>(f, "CBPlayer0"), "Ta");
+    QAbstractItemView* popup = Child<QComboBox>(f, "CBPlayer0")->completer()->popup();
     ASSERT_TRUE(popup->isVisible());
     ASSERT_EQ(popup->model()->rowCount(), 2); // Tanaka and Tastet
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
-    EXPECT_EQ(f->CBPlayer0->currentText(), "Tastet");
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "Tastet");
 }
 
 TEST_F(HeaderFieldsTest, EnterAddsNothingToAnyList)
 {
     f->SetAutoSave(false);
-    const std::vector<QStringList> before = {Items(f->CBPlace), Items(f->CBPlayer0),
-                                             Items(f->CBPlayer1)};
+    const std::vector<QStringList> before = {Items(Child<QComboBox>(f, "CBPlace")),
+                                             Items(Child<QComboBox>(f, "CBPlayer0")),
+                                             Items(Child<QComboBox>(f, "CBPlayer1"))};
     for (QComboBox* box : Boxes()) {
         Type(box, QStringLiteral("新人"));
         Press(box, Qt::Key_Return);
         EXPECT_EQ(box->currentText(), QStringLiteral("新人")) << box->objectName().toStdString();
     }
-    EXPECT_EQ(Items(f->CBPlace), before[0]);
-    EXPECT_EQ(Items(f->CBPlayer0), before[1]);
-    EXPECT_EQ(Items(f->CBPlayer1), before[2]);
+    EXPECT_EQ(Items(Child<QComboBox>(f, "CBPlace")), before[0]);
+    EXPECT_EQ(Items(Child<QComboBox>(f, "CBPlayer0")), before[1]);
+    EXPECT_EQ(Items(Child<QComboBox>(f, "CBPlayer1")), before[2]);
 
     // Nor does the name reach the list files at close.
     f->SaveAtClose();
@@ -147,9 +154,11 @@ TEST_F(HeaderFieldsTest, EveryFieldShowsTheStartOfALongText)
                 << when << ": " << field->parentWidget()->objectName().toStdString();
         }
     };
-    const std::vector<QLineEdit*> all = {f->EditDate, f->CBPlace->lineEdit(),
-                                         f->CBPlayer0->lineEdit(), f->CBPlayer1->lineEdit()};
-    f->EditDate->setFocus(); // the fields are set while the user's focus is elsewhere
+    const std::vector<QLineEdit*> all = {
+        Child<QLineEdit>(f, "EditDate"), Child<QComboBox>(f, "CBPlace")->lineEdit(),
+        Child<QComboBox>(f, "CBPlayer0")->lineEdit(), Child<QComboBox>(f, "CBPlayer1")->lineEdit()};
+    Child<QLineEdit>(f, "EditDate")
+        ->setFocus(); // the fields are set while the user's focus is elsewhere
 
     f->ShowGameHeader("1998/07/31 (final round, table one)", place, black, white);
     expectStarts("shown", all);
@@ -160,15 +169,16 @@ TEST_F(HeaderFieldsTest, EveryFieldShowsTheStartOfALongText)
     expectStarts("saved", all);
     f->ShowGameHeader("x", "y", "z", "w");
     ASSERT_TRUE(f->LoadGame(Path("long.vgr")));
-    EXPECT_EQ(f->CBPlace->currentText(), place);
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), place);
     expectStarts("opened", all);
 
     // The options dialog hands the lists back; the texts in the boxes stay and show their start.
     f->SetPlaceList({"", "Osaka"});
     f->SetPlayerList({""});
-    EXPECT_EQ(f->CBPlayer1->currentText(), white);
-    expectStarts("lists replaced",
-                 {f->CBPlace->lineEdit(), f->CBPlayer0->lineEdit(), f->CBPlayer1->lineEdit()});
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer1")->currentText(), white);
+    expectStarts("lists replaced", {Child<QComboBox>(f, "CBPlace")->lineEdit(),
+                                    Child<QComboBox>(f, "CBPlayer0")->lineEdit(),
+                                    Child<QComboBox>(f, "CBPlayer1")->lineEdit()});
 }
 
 // The panel on every board, with a whole 100-move game in the move list.
@@ -194,28 +204,33 @@ TEST_F(PanelMetricsTest, EveryLineFitsTheMoveListAndEveryGlyphItsBox)
     for (int variant : {0, 1, 2}) {
         PlayFullGame(variant);
         const std::string board = "board " + std::to_string(variant);
-        const int lines = f->ListMoves->count();
+        const int lines = Child<QListWidget>(f, "ListMoves")->count();
         ASSERT_GT(lines, TGameBoard::SquaresOf(variant) - 12) << board;
-        ASSERT_TRUE(f->ListMoves->verticalScrollBar()->isVisible()) << board;
+        ASSERT_TRUE(Child<QListWidget>(f, "ListMoves")->verticalScrollBar()->isVisible()) << board;
 
         // No sideways scrolling: the widest line fits beside the vertical scroll bar.
-        EXPECT_FALSE(f->ListMoves->horizontalScrollBar()->isVisible()) << board;
-        EXPECT_EQ(f->ListMoves->horizontalScrollBar()->maximum(), 0) << board;
-        const QFontMetrics list(f->ListMoves->font());
-        const int viewport = f->ListMoves->viewport()->width();
+        EXPECT_FALSE(Child<QListWidget>(f, "ListMoves")->horizontalScrollBar()->isVisible())
+            << board;
+        EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->horizontalScrollBar()->maximum(), 0) << board;
+        const QFontMetrics list(Child<QListWidget>(f, "ListMoves")->font());
+        const int viewport = Child<QListWidget>(f, "ListMoves")->viewport()->width();
         bool passShown = false;
         for (int i = 0; i < lines; ++i) {
-            const QString text = f->ListMoves->item(i)->text();
+            const QString text = Child<QListWidget>(f, "ListMoves")->item(i)->text();
             passShown = passShown || text.endsWith(QStringLiteral("パス"));
             EXPECT_LT(list.horizontalAdvance(text), viewport)
                 << board << ": " << text.toStdString();
             // Each row is a whole line of the font high, "開始" and the tail of "g3" included.
-            const QRect row = f->ListMoves->visualItemRect(f->ListMoves->item(i));
+            const QRect row = Child<QListWidget>(f, "ListMoves")
+                                  ->visualItemRect(Child<QListWidget>(f, "ListMoves")->item(i));
             EXPECT_GE(row.height(), list.height()) << board << ": " << text.toStdString();
             EXPECT_LE(row.width(), viewport) << board;
         }
         EXPECT_TRUE(passShown) << board;
-        EXPECT_TRUE(f->ListMoves->item(lines - 1)->text().startsWith(QString::number(lines - 1)))
+        EXPECT_TRUE(Child<QListWidget>(f, "ListMoves")
+                        ->item(lines - 1)
+                        ->text()
+                        .startsWith(QString::number(lines - 1)))
             << board;
         EXPECT_LT(list.horizontalAdvance(QStringLiteral("100: J10")), viewport) << board;
 
@@ -224,16 +239,24 @@ TEST_F(PanelMetricsTest, EveryLineFitsTheMoveListAndEveryGlyphItsBox)
             QWidget* label;
             QWidget* field;
         };
-        for (const Pair& p : {Pair{f->Label3, f->EditDate}, Pair{f->Label5, f->CBPlace},
-                              Pair{f->Label1, f->CBPlayer0}, Pair{f->LabelScore0, f->CBPlayer0},
-                              Pair{f->Label2, f->CBPlayer1}, Pair{f->LabelScore1, f->CBPlayer1},
-                              Pair{f->CBPlayer1, f->ListMoves}}) {
+        for (const Pair& p :
+             {Pair{Child<QLabel>(f, "Label3"), Child<QLineEdit>(f, "EditDate")},
+              Pair{Child<QLabel>(f, "Label5"), Child<QComboBox>(f, "CBPlace")},
+              Pair{Child<QLabel>(f, "Label1"), Child<QComboBox>(f, "CBPlayer0")},
+              Pair{Child<QLabel>(f, "LabelScore0"), Child<QComboBox>(f, "CBPlayer0")},
+              Pair{Child<QLabel>(f, "Label2"), Child<QComboBox>(f, "CBPlayer1")},
+              Pair{Child<QLabel>(f, "LabelScore1"), Child<QComboBox>(f, "CBPlayer1")},
+              Pair{Child<QComboBox>(f, "CBPlayer1"), Child<QListWidget>(f, "ListMoves")}}) {
             const std::string name = p.label->objectName().toStdString();
             EXPECT_GE(p.label->height(), QFontMetrics(p.label->font()).height()) << name;
             EXPECT_LE(p.label->geometry().bottom(), p.field->geometry().top()) << name;
         }
-        EXPECT_GE(f->EditDate->height(), QFontMetrics(f->EditDate->font()).height()) << board;
-        EXPECT_EQ(f->ListMoves->geometry().bottom(), f->PanelGame->height() - 1) << board;
+        EXPECT_GE(Child<QLineEdit>(f, "EditDate")->height(),
+                  QFontMetrics(Child<QLineEdit>(f, "EditDate")->font()).height())
+            << board;
+        EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->geometry().bottom(),
+                  Child<QFrame>(f, "PanelGame")->height() - 1)
+            << board;
     }
 }
 

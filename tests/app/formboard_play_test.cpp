@@ -2,6 +2,7 @@
 #include "engine/gameboard.h"
 #include "platform/imagewidget.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/support/children.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,15 +49,16 @@ protected:
     }
     void ClickSquare(int square)
     {
-        QTest::mouseClick(f->ImageGameBoard, Qt::LeftButton, {}, Pixel(square));
+        QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
+                          Pixel(square));
     }
     void Click(const char* label) { ClickSquare(Sq(label, E().GetWidth())); }
     void Drag(int square)
     {
         QMouseEvent move(QEvent::MouseMove, Pixel(square),
-                         f->ImageGameBoard->mapToGlobal(Pixel(square)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f->ImageGameBoard, &move);
+                         Child<TImageWidget>(f, "ImageGameBoard")->mapToGlobal(Pixel(square)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Child<TImageWidget>(f, "ImageGameBoard"), &move);
     }
     void Trigger(const char* name)
     {
@@ -67,18 +69,20 @@ protected:
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < f->ListMoves->count(); ++i) lines << f->ListMoves->item(i)->text();
+        for (int i = 0; i < Child<QListWidget>(f, "ListMoves")->count(); ++i)
+            lines << Child<QListWidget>(f, "ListMoves")->item(i)->text();
         return lines;
     }
     void ClickLine(int line)
     {
-        QListWidgetItem* item = f->ListMoves->item(line);
-        QTest::mouseClick(f->ListMoves->viewport(), Qt::LeftButton, {},
-                          f->ListMoves->visualItemRect(item).center());
+        QListWidgetItem* item = Child<QListWidget>(f, "ListMoves")->item(line);
+        QTest::mouseClick(Child<QListWidget>(f, "ListMoves")->viewport(), Qt::LeftButton, {},
+                          Child<QListWidget>(f, "ListMoves")->visualItemRect(item).center());
     }
     bool MarkerBeside(const QLabel* label) const
     {
-        return f->ShapeTurn->x() + f->ShapeTurn->width() == label->x();
+        return Child<QLabel>(f, "ShapeTurn")->x() + Child<QLabel>(f, "ShapeTurn")->width() ==
+               label->x();
     }
     // Plays random legal moves by clicking until the game ends or `moves` moves are made.
     void PlayRandom(std::mt19937& rng, int moves)
@@ -110,32 +114,21 @@ protected:
 
 TEST_F(PlayTest, ClickingF5PlaysTheFirstMove)
 {
-    EXPECT_TRUE(MarkerBeside(f->Label1));
+    EXPECT_TRUE(MarkerBeside(Child<QLabel>(f, "Label1")));
     Click("F5");
     EXPECT_EQ(Lines(), (QStringList{"開始", " 1: F5"}));
-    EXPECT_EQ(f->LabelScore0->text(), "4");
-    EXPECT_EQ(f->LabelScore1->text(), "1");
-    EXPECT_TRUE(MarkerBeside(f->Label2));
-    EXPECT_EQ(f->ListMoves->currentRow(), 1);
+    EXPECT_EQ(Child<QLabel>(f, "LabelScore0")->text(), "4");
+    EXPECT_EQ(Child<QLabel>(f, "LabelScore1")->text(), "1");
+    EXPECT_TRUE(MarkerBeside(Child<QLabel>(f, "Label2")));
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 1);
     Click("A1"); // illegal: ignored
     ClickSquare(-1);
-    QTest::mouseClick(f->ImageGameBoard, Qt::LeftButton, {}, QPoint(5, 5)); // the label margin
+    QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
+                      QPoint(5, 5)); // the label margin
     EXPECT_EQ(E().GetMoveCount(), 1);
     Click("d6");
     Click("C3");
     EXPECT_EQ(Lines(), (QStringList{"開始", " 1: F5", " 2: d6", " 3: C3"}));
-}
-
-TEST_F(PlayTest, AMoveAfterSteppingBackCutsTheOldLines)
-{
-    for (const char* m : {"F5", "d6", "C3", "d3", "C4"}) Click(m);
-    for (int i = 0; i < 3; ++i) Trigger("Mnu_GoBack");
-    EXPECT_EQ(E().GetCurrent(), 2);
-    EXPECT_EQ(f->ListMoves->currentRow(), 2);
-    Click("C5");
-    EXPECT_EQ(Lines(), (QStringList{"開始", " 1: F5", " 2: d6", " 3: C5"}));
-    EXPECT_EQ(E().GetMoveCount(), 3);
-    EXPECT_EQ(f->LinePosition(3), 3);
 }
 
 TEST_F(PlayTest, PassLinesAreNumberedAndSteppedOver)
@@ -146,8 +139,9 @@ TEST_F(PlayTest, PassLinesAreNumberedAndSteppedOver)
     for (int game = 0; game < 200 && passLine < 0; ++game) {
         f->StartNewGame(game % 3, 0);
         PlayRandom(rng, 200);
-        for (int i = 2; i < f->ListMoves->count(); ++i)
-            if (f->ListMoves->item(i)->text().endsWith("パス") && i + 1 < f->ListMoves->count())
+        for (int i = 2; i < Child<QListWidget>(f, "ListMoves")->count(); ++i)
+            if (Child<QListWidget>(f, "ListMoves")->item(i)->text().endsWith("パス") &&
+                i + 1 < Child<QListWidget>(f, "ListMoves")->count())
                 passLine = i;
     }
     ASSERT_GT(passLine, 0);
@@ -160,10 +154,10 @@ TEST_F(PlayTest, PassLinesAreNumberedAndSteppedOver)
     ClickLine(passLine + 1);
     EXPECT_EQ(E().GetCurrent(), f->LinePosition(passLine + 1));
     Trigger("Mnu_GoBack");
-    EXPECT_EQ(f->ListMoves->currentRow(), passLine - 1);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), passLine - 1);
     EXPECT_EQ(E().GetCurrent(), f->LinePosition(passLine - 1));
     Trigger("Mnu_GoForward");
-    EXPECT_EQ(f->ListMoves->currentRow(), passLine + 1);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), passLine + 1);
 
     // The list rebuilt from the record reads the same.
     const QStringList played = Lines();
@@ -176,15 +170,15 @@ TEST_F(PlayTest, ListLinesAndGoCommandsShowTheirPositions)
     for (const char* m : {"F5", "d6", "C3", "d3"}) Click(m);
     ClickLine(0);
     EXPECT_EQ(E().GetCurrent(), 0);
-    EXPECT_EQ(f->LabelScore0->text(), "2");
+    EXPECT_EQ(Child<QLabel>(f, "LabelScore0")->text(), "2");
     ClickLine(2);
     EXPECT_EQ(E().GetCurrent(), 2);
     Trigger("ActGoLast");
     EXPECT_EQ(E().GetCurrent(), 4);
-    EXPECT_EQ(f->ListMoves->currentRow(), 4);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 4);
     Trigger("ActGoStart");
     EXPECT_EQ(E().GetCurrent(), 0);
-    EXPECT_EQ(f->ListMoves->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 0);
     Trigger("Mnu_GoBack"); // nothing before the start
     EXPECT_EQ(E().GetCurrent(), 0);
     f->show();
@@ -192,7 +186,7 @@ TEST_F(PlayTest, ListLinesAndGoCommandsShowTheirPositions)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(E().GetCurrent(), 1);
-    EXPECT_EQ(f->ListMoves->currentRow(), 1);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 1);
 }
 
 TEST_F(PlayTest, ReflectingRewritesMoveLinesAndTwiceRestoresThem)
@@ -235,9 +229,9 @@ TEST_F(PlayTest, GuideAndStayOnTopToggle)
     EXPECT_TRUE(E().GetGuide());
     Trigger("MnuGuide");
     EXPECT_FALSE(E().GetGuide());
-    EXPECT_FALSE(f->MnuGuide->isChecked());
+    EXPECT_FALSE(Child<QAction>(f, "MnuGuide")->isChecked());
     Trigger("Mnu_SetTop");
-    EXPECT_TRUE(f->Mnu_SetTop->isChecked());
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_SetTop")->isChecked());
     EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     Trigger("Mnu_SetTop");
     EXPECT_FALSE(f->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -251,12 +245,12 @@ TEST_F(PlayTest, EditFromAnEarlierPositionThenCancelKeepsTheWholeGame)
     ClickLine(10);
     Trigger("Mnu_EditBoard");
     EXPECT_TRUE(f->InEditMode());
-    EXPECT_TRUE(f->PanelEdit->isVisible() || !f->isVisible());
-    EXPECT_FALSE(f->PanelGame->isEnabled());
-    EXPECT_TRUE(f->PanelEdit->isEnabled());
+    EXPECT_TRUE(Child<QFrame>(f, "PanelEdit")->isVisible() || !f->isVisible());
+    EXPECT_FALSE(Child<QFrame>(f, "PanelGame")->isEnabled());
+    EXPECT_TRUE(Child<QFrame>(f, "PanelEdit")->isEnabled());
     // The edit starts from the position shown; the turn follows it.
     EXPECT_EQ(E().GetEditCell(3, 3), E().CellAt(E().GetCurrent(), 3, 3));
-    EXPECT_EQ(f->RGTurnItems->checkedId(), E().SideToMoveAt(10) - 1);
+    EXPECT_EQ(Child<QButtonGroup>(f, "RGTurnItems")->checkedId(), E().SideToMoveAt(10) - 1);
     // Commands that would change or step through the game are off; others stay on.
     for (const char* name :
          {"Open1", "Save1", "SaveAs", "Mnu_Copy", "Mnu_Paste", "Mnu_GoBack", "Mnu_GoLast",
@@ -273,71 +267,60 @@ TEST_F(PlayTest, EditFromAnEarlierPositionThenCancelKeepsTheWholeGame)
     QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier); // disabled with its menu item
     EXPECT_EQ(E().GetCurrent(), 10);
 
-    f->RGColorItems->button(1)->click();
+    Child<QButtonGroup>(f, "RGColorItems")->button(1)->click();
     Click("A1");
     EXPECT_EQ(E().GetEditCell(0, 0), 1);
-    f->BtnEditCancel->click();
+    Child<QPushButton>(f, "BtnEditCancel")->click();
     EXPECT_FALSE(f->InEditMode());
     EXPECT_EQ(E().GetMoveCount(), 30);
     EXPECT_EQ(E().GetCurrent(), 10);
     EXPECT_EQ(E().CellAt(10, 0, 0), 0);
     EXPECT_TRUE(f->findChild<QAction*>("Mnu_GoBack")->isEnabled());
-    EXPECT_TRUE(f->ToolButton3->isEnabled());
+    EXPECT_TRUE(Child<QToolButton>(f, "ToolButton3")->isEnabled());
 }
 
 TEST_F(PlayTest, EditOkStartsAGameFromTheEditedBoard)
 {
     for (const char* m : {"F5", "d6"}) Click(m);
     Trigger("Mnu_EditBoard");
-    f->RGColorItems->button(0)->click();
+    Child<QButtonGroup>(f, "RGColorItems")->button(0)->click();
     for (int s = 0; s < 64; ++s) ClickSquare(s);
-    f->BtnEditOK->click();
+    Child<QPushButton>(f, "BtnEditOK")->click();
     EXPECT_EQ(E().GetMoveCount(), 0);
     EXPECT_EQ(E().GetSetup(), -1);
     EXPECT_TRUE(E().IsGameOver());
     EXPECT_EQ(Lines(), QStringList{"開始"});
     EXPECT_TRUE(f->GetCurrentFile().empty());
-    EXPECT_EQ(f->RGColorItems->checkedId(), 0); // keeps the last choice for the next edit
+    EXPECT_EQ(Child<QButtonGroup>(f, "RGColorItems")->checkedId(),
+              0); // keeps the last choice for the next edit
 
     // Black chosen to move but only white can: white moves first.
     Trigger("Mnu_EditBoard");
-    f->RGColorItems->button(2)->click();
+    Child<QButtonGroup>(f, "RGColorItems")->button(2)->click();
     Click("A1");
-    f->RGColorItems->button(1)->click();
+    Child<QButtonGroup>(f, "RGColorItems")->button(1)->click();
     Click("B1");
-    f->RGTurnItems->button(0)->click();
-    f->BtnEditOK->click();
+    Child<QButtonGroup>(f, "RGTurnItems")->button(0)->click();
+    Child<QPushButton>(f, "BtnEditOK")->click();
     EXPECT_EQ(E().SideToMove(), 2);
-    EXPECT_TRUE(MarkerBeside(f->Label2));
+    EXPECT_TRUE(MarkerBeside(Child<QLabel>(f, "Label2")));
 }
 
 TEST_F(PlayTest, DraggingPaintsEverySquarePassedButTheRemovedCorners)
 {
     Trigger("N10x10Oct");
     Trigger("Mnu_EditBoard");
-    f->RGColorItems->button(2)->click();
-    QTest::mousePress(f->ImageGameBoard, Qt::LeftButton, {}, Pixel(0));
+    Child<QButtonGroup>(f, "RGColorItems")->button(2)->click();
+    QTest::mousePress(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(0));
     for (int x = 0; x < 10; ++x) Drag(x);
-    QTest::mouseRelease(f->ImageGameBoard, Qt::LeftButton, {}, Pixel(9));
+    QTest::mouseRelease(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(9));
     for (int x = 0; x < 10; ++x) EXPECT_EQ(E().GetEditCell(x, 0), (x < 2 || x > 7) ? -1 : 2) << x;
     // Moving without the button held paints nothing.
-    QMouseEvent move(QEvent::MouseMove, Pixel(15), f->ImageGameBoard->mapToGlobal(Pixel(15)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(f->ImageGameBoard, &move);
+    QMouseEvent move(QEvent::MouseMove, Pixel(15),
+                     Child<TImageWidget>(f, "ImageGameBoard")->mapToGlobal(Pixel(15)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Child<TImageWidget>(f, "ImageGameBoard"), &move);
     EXPECT_EQ(E().GetEditCell(5, 1), 0);
-}
-
-TEST_F(PlayTest, TheListNeverGrowsPastItsCapacity)
-{
-    // A full Perfect game from the Original start: up to 100 moves and their passes.
-    std::mt19937 rng(17);
-    for (int game = 0; game < 5; ++game) {
-        f->StartNewGame(1, 2);
-        for (int k = 0; k < 4; ++k) ClickSquare(44 + (k / 2) * 10 + k % 2);
-        PlayRandom(rng, 200);
-        EXPECT_LE(f->ListMoves->count(), MaxMoveLines);
-        EXPECT_EQ(Lines(), ExpectedLines().mid(0, MaxMoveLines));
-    }
 }
 
 } // namespace

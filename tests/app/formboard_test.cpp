@@ -2,6 +2,7 @@
 #include "engine/gameboard.h"
 #include "platform/imagewidget.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/support/children.h"
 #include "tests/support/menu_keys.h"
 
 #include <QAction>
@@ -47,8 +48,8 @@ protected:
     QStringList Lines()
     {
         QStringList lines;
-        for (int i = 0; i < Form().ListMoves->count(); ++i)
-            lines << Form().ListMoves->item(i)->text();
+        for (int i = 0; i < Child<QListWidget>(&Form(), "ListMoves")->count(); ++i)
+            lines << Child<QListWidget>(&Form(), "ListMoves")->item(i)->text();
         return lines;
     }
 };
@@ -59,28 +60,29 @@ TEST_F(FormBoardTest, StartsWithAStandardCrossGameAndDefaults)
     EXPECT_EQ(f.windowTitle(), "Velmora");
     EXPECT_EQ(f.GetEngine().GetVariant(), 0);
     EXPECT_EQ(f.GetEngine().GetSetup(), 0);
-    EXPECT_EQ(f.ImageGameBoard->width(), 281);
-    EXPECT_EQ(f.ImageGameBoard->height(), 281);
+    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->width(), 281);
+    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->height(), 281);
     EXPECT_EQ(Lines(), QStringList{"開始"});
-    EXPECT_EQ(f.ListMoves->currentRow(), 0);
-    EXPECT_EQ(f.LabelScore0->text(), "2");
-    EXPECT_EQ(f.LabelScore1->text(), "2");
-    EXPECT_TRUE(f.MnuGuide->isChecked());
+    EXPECT_EQ(Child<QListWidget>(&f, "ListMoves")->currentRow(), 0);
+    EXPECT_EQ(Child<QLabel>(&f, "LabelScore0")->text(), "2");
+    EXPECT_EQ(Child<QLabel>(&f, "LabelScore1")->text(), "2");
+    EXPECT_TRUE(Child<QAction>(&f, "MnuGuide")->isChecked());
     EXPECT_TRUE(f.GetEngine().GetGuide());
     EXPECT_EQ(f.GetEngine().GetBoardColor(), 0xFF9900);
     EXPECT_TRUE(f.GetAutoSave());
-    EXPECT_EQ(f.LoadDir, dir.path().toStdString());
-    EXPECT_EQ(f.SaveDir, dir.path().toStdString());
-    EXPECT_EQ(f.CBPlayer0->count(), 1);
-    EXPECT_EQ(f.CBPlayer1->count(), 1);
-    EXPECT_EQ(f.CBPlace->count(), 1);
-    EXPECT_EQ(f.CBPlace->itemText(0), "");
+    EXPECT_EQ(f.DialogFolders().Load, dir.path().toStdString());
+    EXPECT_EQ(f.DialogFolders().Save, dir.path().toStdString());
+    EXPECT_EQ(Child<QComboBox>(&f, "CBPlayer0")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&f, "CBPlayer1")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&f, "CBPlace")->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&f, "CBPlace")->itemText(0), "");
     EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2}\\([日月火水木金土]\\)$")
-                    .match(f.EditDate->text())
+                    .match(Child<QLineEdit>(&f, "EditDate")->text())
                     .hasMatch())
-        << f.EditDate->text().toStdString();
+        << Child<QLineEdit>(&f, "EditDate")->text().toStdString();
     // Black to move: the marker stands left of "黒".
-    EXPECT_EQ(f.ShapeTurn->x() + f.ShapeTurn->width(), f.Label1->x());
+    EXPECT_EQ(Child<QLabel>(&f, "ShapeTurn")->x() + Child<QLabel>(&f, "ShapeTurn")->width(),
+              Child<QLabel>(&f, "Label1")->x());
 }
 
 TEST_F(FormBoardTest, ReadsItsSettings)
@@ -88,12 +90,12 @@ TEST_F(FormBoardTest, ReadsItsSettings)
     WriteIni("[Option]\r\nGuide=0\r\nBoardColor=255\r\nAutoSaveData=0\r\n[File]\r\nLoadDir=/tmp/"
              "games\r\n");
     TFormBoard& f = Form();
-    EXPECT_FALSE(f.MnuGuide->isChecked());
+    EXPECT_FALSE(Child<QAction>(&f, "MnuGuide")->isChecked());
     EXPECT_EQ(f.GetEngine().GetBoardColor(), 255);
     EXPECT_FALSE(f.GetAutoSave());
-    EXPECT_EQ(f.LoadDir, "/tmp/games");
+    EXPECT_EQ(f.DialogFolders().Load, "/tmp/games");
     // The playing area shows the colour read.
-    EXPECT_EQ(f.ImageGameBoard->Canvas.Pixel(28 + 5, 28 + 5), 255);
+    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->Canvas.Pixel(28 + 5, 28 + 5), 255);
 }
 
 TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
@@ -104,22 +106,26 @@ TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
     } cases[] = {{1, 337}, {2, 337}, {0, 281}};
     for (const auto& c : cases) {
         f.StartNewGame(c.variant, 0);
-        EXPECT_EQ(f.ImageGameBoard->width(), c.image);
-        EXPECT_EQ(f.ImageGameBoard->height(), c.image);
-        EXPECT_EQ(f.PanelGame->x(), 8 + c.image + 8);
+        EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->width(), c.image);
+        EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->height(), c.image);
+        EXPECT_EQ(Child<QFrame>(&f, "PanelGame")->x(), 8 + c.image + 8);
         // The panel reaches down to the board's bottom, or further where the move list needs
         // room for eight lines; the window ends 8 pixels below the lower of the two.
-        const int panelBottom = f.PanelGame->y() + f.PanelGame->height();
+        const int panelBottom =
+            Child<QFrame>(&f, "PanelGame")->y() + Child<QFrame>(&f, "PanelGame")->height();
         EXPECT_GE(panelBottom, 36 + c.image);
-        const int row = f.ListMoves->sizeHintForRow(0);
-        const int listInside = f.ListMoves->height() - 2 * f.ListMoves->frameWidth();
+        const int row = Child<QListWidget>(&f, "ListMoves")->sizeHintForRow(0);
+        const int listInside = Child<QListWidget>(&f, "ListMoves")->height() -
+                               2 * Child<QListWidget>(&f, "ListMoves")->frameWidth();
         EXPECT_GE(listInside, 8 * row);
         if (panelBottom > 36 + c.image) {
             EXPECT_LT(listInside, 9 * row) << "no more room than needed";
         }
-        EXPECT_EQ(f.PanelEdit->x(), f.PanelGame->x());
-        EXPECT_EQ(f.ListMoves->y() + f.ListMoves->height(), f.PanelGame->height());
-        EXPECT_EQ(f.centralWidget()->width(), f.PanelGame->x() + 153 + 8);
+        EXPECT_EQ(Child<QFrame>(&f, "PanelEdit")->x(), Child<QFrame>(&f, "PanelGame")->x());
+        EXPECT_EQ(Child<QListWidget>(&f, "ListMoves")->y() +
+                      Child<QListWidget>(&f, "ListMoves")->height(),
+                  Child<QFrame>(&f, "PanelGame")->height());
+        EXPECT_EQ(f.centralWidget()->width(), Child<QFrame>(&f, "PanelGame")->x() + 153 + 8);
         EXPECT_EQ(f.centralWidget()->height(), panelBottom + 8);
     }
 }
@@ -131,8 +137,8 @@ TEST_F(FormBoardTest, TheBoardImageHasNoStripeAtItsEdges)
     TFormBoard& f = Form();
     for (int variant : {1, 2, 0}) {
         f.StartNewGame(variant, 0);
-        const TCanvas& image = f.ImageGameBoard->Canvas;
-        const int last = f.ImageGameBoard->width() - 1;
+        const TCanvas& image = Child<TImageWidget>(&f, "ImageGameBoard")->Canvas;
+        const int last = Child<TImageWidget>(&f, "ImageGameBoard")->width() - 1;
         const int margin = image.Pixel(1, 1);
         for (int i = 0; i <= last; i += 8) {
             EXPECT_EQ(image.Pixel(last, i), margin) << "variant " << variant << " row " << i;
@@ -144,7 +150,7 @@ TEST_F(FormBoardTest, TheBoardImageHasNoStripeAtItsEdges)
 TEST_F(FormBoardTest, BoardImageAndSquareAtAgree)
 {
     TFormBoard& f = Form();
-    const TCanvas& image = f.ImageGameBoard->Canvas;
+    const TCanvas& image = Child<TImageWidget>(&f, "ImageGameBoard")->Canvas;
     // Centre of E4 (black) and D4 (white) in the drawn image.
     EXPECT_EQ(f.GetEngine().SquareAt(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 28);
     EXPECT_EQ(image.Pixel(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 0);
@@ -171,8 +177,8 @@ TEST_F(FormBoardTest, RebuildViewListsMovesAndPassesAndSetsTheAppletCommands)
     f.RebuildView();
     EXPECT_EQ(Lines(), (QStringList{"開始", " 1: A1", " 2:パス", " 3: F6"}));
     EXPECT_EQ(f.LinePosition(2), 1);
-    EXPECT_EQ(f.ListMoves->currentRow(), 3);
-    EXPECT_TRUE(f.MnuApplet->isEnabled());
+    EXPECT_EQ(Child<QListWidget>(&f, "ListMoves")->currentRow(), 3);
+    EXPECT_TRUE(Child<QAction>(&f, "MnuApplet")->isEnabled());
 
     const struct {
         int variant, setup;
@@ -180,8 +186,8 @@ TEST_F(FormBoardTest, RebuildViewListsMovesAndPassesAndSetsTheAppletCommands)
     } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {1, 0, false}, {2, 1, false}};
     for (const auto& c : cases) {
         f.StartNewGame(c.variant, c.setup);
-        EXPECT_EQ(f.MnuApplet->isEnabled(), c.applet);
-        EXPECT_EQ(f.Mnu_CopyApplet->isEnabled(), c.applet);
+        EXPECT_EQ(Child<QAction>(&f, "MnuApplet")->isEnabled(), c.applet);
+        EXPECT_EQ(Child<QAction>(&f, "Mnu_CopyApplet")->isEnabled(), c.applet);
     }
 }
 
@@ -221,7 +227,7 @@ TEST_F(FormBoardTest, EveryMenuItemHasItsCaption)
     }
     EXPECT_EQ(f.findChild<QAction*>("Mnu_GoBack")->shortcut(), QKeySequence("Ctrl+B"));
     EXPECT_EQ(f.findChild<QAction*>("Mnu_GoForward")->shortcut(), QKeySequence("Ctrl+F"));
-    EXPECT_EQ(f.ActGoStart->toolTip(), "最初の局面へ");
+    EXPECT_EQ(Child<QAction>(&f, "ActGoStart")->toolTip(), "最初の局面へ");
 }
 
 TEST_F(FormBoardTest, NoTwoItemsOfAMenuShareAnAccessKey)

@@ -7,6 +7,7 @@
 #include "settings/formopt.h"
 #include "settings/settings.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/children.h"
 #include "tests/support/unprivileged.h"
 
 #include <QAction>
@@ -143,19 +144,23 @@ struct ProgramRun {
 
     ProgramRun()
     {
-        FormBoard = (board = std::make_unique<TFormBoard>()).get();
-        FormFileInfo = (info = std::make_unique<TFormFileInfo>()).get();
-        FormOpt = (opt = std::make_unique<TFormOpt>()).get();
-        FormSelectGame = (select = std::make_unique<TFormSelectGame>()).get();
-        FormSol = (sol = std::make_unique<TFormSol>()).get();
+        board = std::make_unique<TFormBoard>();
+        info = std::make_unique<TFormFileInfo>(board.get());
+        opt = std::make_unique<TFormOpt>(board.get());
+        select = std::make_unique<TFormSelectGame>(nullptr, board->GetIniFile());
+        sol = std::make_unique<TFormSol>(board.get(), &board->GetSession());
+        board->SetWindows({.FileInfo = info.get(),
+                           .SelectGame = select.get(),
+                           .Problems = sol.get(),
+                           .Options = opt.get()});
     }
     ~ProgramRun()
     {
-        FormSol = nullptr;
-        FormSelectGame = nullptr;
-        FormOpt = nullptr;
-        FormFileInfo = nullptr;
-        FormBoard = nullptr;
+        sol.reset();
+        select.reset();
+        opt.reset();
+        info.reset();
+        board.reset();
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -243,7 +248,7 @@ TEST_F(UserFoldersTest, AUsersOwnTemplateComesBeforeTheShippedOne)
 
     // The export fills the user's page.
     dialogs->ExpectSaveFile({(Home + "/page").toStdString()});
-    run.board->MnuApplet->trigger();
+    Child<QAction>(run.board.get(), "MnuApplet")->trigger();
     const QByteArray page = Read(Home + "/page.html");
     EXPECT_TRUE(page.startsWith("<p>mine</p>\r\n")) << page.toStdString();
     EXPECT_TRUE(page.contains("Quoril.class")) << page.toStdString();
@@ -261,7 +266,8 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         ProgramRun run;
         // Every dialog starts in the home folder, where games can be saved.
         for (const std::string* folder :
-             {&run.board->SaveDir, &run.board->LoadDir, &run.board->AplDir, &run.board->BmpDir})
+             {&run.board->DialogFolders().Save, &run.board->DialogFolders().Load,
+              &run.board->DialogFolders().Applet, &run.board->DialogFolders().Bitmap})
             EXPECT_EQ(*folder, home);
         EXPECT_EQ(run.info->GetDirectory(), home);
         EXPECT_EQ(run.sol->GetProblemPath(), (Program + "/vprob.db").toStdString());
@@ -269,7 +275,7 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         run.board->findChild<QAction*>("MnuGuide")->trigger();
         run.board->SetPlayerList({"Alice", "Bob"});
         run.board->SetPlaceList({"Tokyo"});
-        run.board->LoadDir = games;
+        run.board->DialogFolders().Load = games;
         run.opt->show();
         run.opt->EditSWait->setText("1234");
         run.opt->ChkAutoSaveData->setChecked(false);
@@ -293,8 +299,8 @@ TEST_F(UserFoldersTest, AReadOnlyInstallationKeepsEveryUsersSettingsAndListsInTh
         EXPECT_EQ(run.board->GetAppletData().SWait, 1234);
         EXPECT_EQ(run.board->GetPlayerList(), (std::vector<std::string>{"Alice", "Bob"}));
         EXPECT_EQ(run.board->GetPlaceList(), std::vector<std::string>{"Tokyo"});
-        EXPECT_EQ(run.board->LoadDir, games);
-        EXPECT_EQ(run.board->SaveDir, home);
+        EXPECT_EQ(run.board->DialogFolders().Load, games);
+        EXPECT_EQ(run.board->DialogFolders().Save, home);
         EXPECT_EQ(run.sol->CBSelect->currentIndex(), 1);
         run.Close();
     }
@@ -324,7 +330,7 @@ TEST_F(UserFoldersTest, AWritableProgramFolderKeepsEverythingAsBefore)
     VELMORA_RUN_UNPRIVILEGED();
     {
         ProgramRun run;
-        EXPECT_EQ(run.board->SaveDir, Program.toStdString());
+        EXPECT_EQ(run.board->DialogFolders().Save, Program.toStdString());
         run.board->SetPlayerList({"Alice"});
         run.Close();
     }

@@ -33,7 +33,6 @@ void ExpectTheProgramsPicture(const QIcon& icon, const std::string& window)
 TEST_F(MainWindowTest, EveryWindowCarriesTheProgramsIcon)
 {
     ASSERT_TRUE(QApplication::windowIcon().isNull()); // nothing above the windows provides it
-    FormBoard = f;
     std::unique_ptr<QWidget> windows[] = {
         std::make_unique<TFormLib>(),  std::make_unique<TFormFileInfo>(),
         std::make_unique<TFormOpt>(),  std::make_unique<TFormSelectGame>(),
@@ -45,7 +44,6 @@ TEST_F(MainWindowTest, EveryWindowCarriesTheProgramsIcon)
         ExpectTheProgramsPicture(w->windowIcon(), w->objectName().toStdString());
         EXPECT_EQ(w->windowIcon().cacheKey(), ProgramIcon().cacheKey());
     }
-    FormBoard = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/engine/board_fixtures.h"
 #include "tests/export/game_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ TEST_F(ExportTest, AppletPageIsTheTemplateWithTheBlockAtItsMarker)
     Write("velapl.dat", "<html>\n<body>\n  <AppletCode>\t\n</body>\n</html>\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
     dialogs->ExpectSaveFile({Path("out/page")});
-    f->MnuApplet->trigger();
+    Child<QAction>(f, "MnuApplet")->trigger();
     EXPECT_EQ(dialogs->Calls()[0].File.Filter,
               QStringLiteral("HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm"));
     EXPECT_EQ(dialogs->Calls()[0].File.DefaultExt, "html");
@@ -65,12 +66,12 @@ TEST_F(ExportTest, AppletPageIsTheTemplateWithTheBlockAtItsMarker)
     EXPECT_EQ(Read(Path("out/page.html")),
               "<html>\r\n<body>\r\n" + Block() + "</body>\r\n</html>\r\n");
     EXPECT_TRUE(Block().contains("VALUE=\"|  |  | 3|  |  |  |  |  |\""));
-    EXPECT_EQ(f->AplDir, Path("out"));
+    EXPECT_EQ(f->DialogFolders().Applet, Path("out"));
 
     // The same name again asks first; No keeps the dialog open and the next name is taken.
     dialogs->ExpectSaveFile({Path("out/page"), Path("out/other.htm")});
     dialogs->ExpectMessageBox(MsgResult::No);
-    f->MnuApplet->trigger();
+    Child<QAction>(f, "MnuApplet")->trigger();
     EXPECT_EQ(dialogs->Calls()[1].File.InitialDir, Path("out"));
     EXPECT_EQ(dialogs->Calls()[1].File.DefaultExt, "html");
     EXPECT_EQ(dialogs->Calls()[1].Refused, std::vector<std::string>{Path("out/page.html")});
@@ -80,32 +81,32 @@ TEST_F(ExportTest, AppletPageIsTheTemplateWithTheBlockAtItsMarker)
 TEST_F(ExportTest, MissingTemplateGivesTheDefaultPageAndCancelWritesNothing)
 {
     dialogs->ExpectSaveFile({});
-    f->MnuApplet->trigger();
+    Child<QAction>(f, "MnuApplet")->trigger();
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.html"}).isEmpty());
 
     dialogs->ExpectSaveFile({Path("page.html")});
-    f->MnuApplet->trigger();
+    Child<QAction>(f, "MnuApplet")->trigger();
     EXPECT_EQ(Read(Path("page.html")), "<HTML>\r\n" + Block() + "</HTML>\r\n");
 }
 
 TEST_F(ExportTest, AnUnwritablePageShowsTheErrorAndKeepsTheFolder)
 {
-    const std::string before = f->AplDir;
+    const std::string before = f->DialogFolders().Applet;
     dialogs->ExpectSaveFile({Path("missing/page.html")});
     dialogs->ExpectMessageBox(MsgResult::Ok);
-    f->MnuApplet->trigger();
+    Child<QAction>(f, "MnuApplet")->trigger();
     ASSERT_EQ(dialogs->Calls().size(), 2u);
     EXPECT_EQ(dialogs->Calls()[1].Icon, MsgIcon::Error);
     EXPECT_EQ(dialogs->Calls()[1].Caption, "Velmora");
     EXPECT_TRUE(
         dialogs->Calls()[1].Text.contains(QString::fromStdString(Path("missing/page.html"))));
-    EXPECT_EQ(f->AplDir, before);
+    EXPECT_EQ(f->DialogFolders().Applet, before);
 }
 
 TEST_F(ExportTest, CopyPutsTheBlockAloneOnTheClipboardEvenWhileEditing)
 {
     PlayOpening();
-    f->Mnu_CopyApplet->trigger();
+    Child<QAction>(f, "Mnu_CopyApplet")->trigger();
     const auto text = ClipboardText();
     ASSERT_TRUE(text);
     EXPECT_EQ(QByteArray::fromStdString(*text), Block());
@@ -116,10 +117,10 @@ TEST_F(ExportTest, CopyPutsTheBlockAloneOnTheClipboardEvenWhileEditing)
     f->Mnu_EditBoardClick();
     ASSERT_TRUE(f->InEditMode());
     f->GetEngine().SetEditCell(0, 0, 1);
-    EXPECT_FALSE(f->MnuExport->menuAction()->isEnabled());
-    EXPECT_TRUE(f->Mnu_CopyApplet->isEnabled());
+    EXPECT_FALSE(Child<QMenu>(f, "MnuExport")->menuAction()->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_CopyApplet")->isEnabled());
     SetClipboardText("");
-    f->Mnu_CopyApplet->trigger();
+    Child<QAction>(f, "Mnu_CopyApplet")->trigger();
     EXPECT_EQ(QByteArray::fromStdString(ClipboardText().value_or("")), Block());
 }
 
@@ -131,9 +132,11 @@ TEST_F(ExportTest, AppletCommandsOnlyForTheStandardBoardWithoutTheOriginalStart)
     } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, false}, {1, 0, false}, {2, 1, false}};
     for (const auto& c : cases) {
         f->StartNewGame(c.variant, c.setup);
-        EXPECT_EQ(f->MnuApplet->isEnabled(), c.enabled) << c.variant << " " << c.setup;
-        EXPECT_EQ(f->Mnu_CopyApplet->isEnabled(), c.enabled) << c.variant << " " << c.setup;
-        EXPECT_TRUE(f->MnuBitMap->isEnabled());
+        EXPECT_EQ(Child<QAction>(f, "MnuApplet")->isEnabled(), c.enabled)
+            << c.variant << " " << c.setup;
+        EXPECT_EQ(Child<QAction>(f, "Mnu_CopyApplet")->isEnabled(), c.enabled)
+            << c.variant << " " << c.setup;
+        EXPECT_TRUE(Child<QAction>(f, "MnuBitMap")->isEnabled());
     }
 }
 
@@ -198,7 +201,7 @@ protected:
     Bitmap Export(const char* name)
     {
         dialogs->ExpectSaveFile({Path(name)});
-        f->MnuBitMap->trigger();
+        Child<QAction>(f, "MnuBitMap")->trigger();
         return Bitmap(Read(Path(name) + ".bmp"));
     }
     // What the engine draws for the diagram, for comparison pixel by pixel.
@@ -223,6 +226,13 @@ protected:
         EXPECT_EQ(bmp.U32(10), 14u + 40u + 1024u);
         EXPECT_EQ(bmp.Bytes.size(), 14 + 40 + 1024 + (size + 3) / 4 * 4 * size);
         for (int i = 0; i < 256; ++i) EXPECT_EQ(bmp.PaletteColour(i), CubeColour(i)) << i;
+        // The bytes that pad each row to a multiple of 4 are zero, not what memory held.
+        const std::size_t stride = (size + 3) / 4 * 4, pixels = 14 + 40 + 1024;
+        int stray = 0;
+        for (int y = 0; y < size; ++y)
+            for (std::size_t x = size; x < stride; ++x)
+                stray += bmp.Bytes[pixels + y * stride + x] != 0;
+        EXPECT_EQ(stray, 0);
     }
     void ExpectPixelsOf(const Bitmap& bmp, const TCanvas& drawn)
     {
@@ -256,9 +266,9 @@ TEST_F(BitmapTest, StandardDiagramIs253SquareWithNumberedLaterMoves)
     EXPECT_EQ(dialogs->Calls()[0].File.DefaultExt, "bmp");
     ExpectHeaderAndPalette(bmp, 253);
     ExpectPixelsOf(bmp, Drawn(253));
-    EXPECT_EQ(f->ImageBmp.format(), QImage::Format_Indexed8);
-    EXPECT_EQ(f->ImageBmp.width(), 253);
-    EXPECT_EQ(f->BmpDir, dir.path().toStdString());
+    EXPECT_EQ(f->ExportBitmap().format(), QImage::Format_Indexed8);
+    EXPECT_EQ(f->ExportBitmap().width(), 253);
+    EXPECT_EQ(f->DialogFolders().Bitmap, dir.path().toStdString());
 
     // The board, the margin and both disc colours lie on the cube and stay exact.
     EXPECT_EQ(bmp.Colour(28 + 5, 28 + 5), 0xFF9900);
@@ -274,7 +284,7 @@ TEST_F(BitmapTest, StandardDiagramIs253SquareWithNumberedLaterMoves)
     f->GetEngine().GoLast();
     dialogs->ExpectSaveFile({Path("diagram.bmp")});
     dialogs->ExpectMessageBox(MsgResult::Yes); // it exists now
-    f->MnuBitMap->trigger();
+    Child<QAction>(f, "MnuBitMap")->trigger();
     const Bitmap last(Read(Path("diagram.bmp")));
     EXPECT_EQ(Ink(last, c3, 8, 0xFFFFFF), 0);
     EXPECT_EQ(Ink(last, d6, 8, 0x000000), 0);
@@ -319,21 +329,21 @@ TEST_F(BitmapTest, OtherColoursAreReducedToTheNearestOfThePalette)
 
 TEST_F(BitmapTest, FailureWarnsAndStillRemembersTheFolderCancelChangesNothing)
 {
-    const std::string before = f->BmpDir;
+    const std::string before = f->DialogFolders().Bitmap;
     dialogs->ExpectSaveFile({});
-    f->MnuBitMap->trigger();
-    EXPECT_EQ(f->BmpDir, before);
+    Child<QAction>(f, "MnuBitMap")->trigger();
+    EXPECT_EQ(f->DialogFolders().Bitmap, before);
 
     QDir(dir.path()).mkdir("pic.bmp"); // a folder where the file should go
     dialogs->ExpectSaveFile({Path("pic.bmp")});
     dialogs->ExpectMessageBox(MsgResult::Ok, QStringLiteral("ファイルにアクセスできません"));
-    f->BmpDir = "/elsewhere";
-    f->MnuBitMap->trigger();
+    f->DialogFolders().Bitmap = "/elsewhere";
+    Child<QAction>(f, "MnuBitMap")->trigger();
     ASSERT_EQ(dialogs->Calls().size(), 3u);
     EXPECT_EQ(dialogs->Calls()[2].Icon, MsgIcon::Warning);
     EXPECT_EQ(dialogs->Calls()[2].Buttons, MsgButtons::Ok);
     EXPECT_EQ(dialogs->Calls()[2].Caption, "Velmora");
-    EXPECT_EQ(f->BmpDir, dir.path().toStdString());
+    EXPECT_EQ(f->DialogFolders().Bitmap, dir.path().toStdString());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QAction>
@@ -52,14 +53,14 @@ TEST_F(FileCommandsTest, SaveAsksForANameOnceThenWritesWithoutQuestions)
 {
     PlayOpening();
     dialogs->ExpectSaveFile({Path("game")});
-    f->ActSave->trigger();
+    Child<QAction>(f, "ActSave")->trigger();
     EXPECT_EQ(f->GetCurrentFile(), Path("game.vgr"));
     const QByteArray first = Read(Path("game.vgr"));
     EXPECT_EQ(first.size(), 918);
-    EXPECT_EQ(f->SaveDir, dir.path().toStdString());
+    EXPECT_EQ(f->DialogFolders().Save, dir.path().toStdString());
 
     fixtures::Play(f->GetEngine(), "d3");
-    f->ActSave->trigger(); // no dialog expected: a second one would fail the test
+    Child<QAction>(f, "ActSave")->trigger(); // no dialog expected: a second one would fail the test
     EXPECT_NE(Read(Path("game.vgr")), first);
     EXPECT_TRUE(dialogs->AllExpectedCalled());
 }
@@ -76,7 +77,7 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst)
     dialogs->ExpectMessageBox(
         MsgResult::No, QString::fromStdString(Path("old.vgr")) +
                            QStringLiteral("\nこのファイルは既に存在します。\n上書きしますか？"));
-    f->ActSaveAs->trigger();
+    Child<QAction>(f, "ActSaveAs")->trigger();
     EXPECT_EQ(Read(Path("old.vgr")), "keep");
     EXPECT_EQ(f->GetCurrentFile(), Path("new.vgr"));
     EXPECT_EQ(dialogs->Calls()[1].Icon, MsgIcon::Warning);
@@ -84,7 +85,7 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst)
 
     dialogs->ExpectSaveFile({Path("old.vgr")});
     dialogs->ExpectMessageBox(MsgResult::Yes);
-    f->ActSaveAs->trigger();
+    Child<QAction>(f, "ActSaveAs")->trigger();
     EXPECT_EQ(Read(Path("old.vgr")).size(), 918);
 }
 
@@ -105,22 +106,22 @@ TEST_F(FileCommandsTest, OverwriteQuestionUsesEachDialogsExtension)
 TEST_F(FileCommandsTest, OpenRestoresTheGameAndARefusedFileChangesNothing)
 {
     PlayOpening();
-    f->EditDate->setText("2001/05/12(土)");
-    f->CBPlayer0->setEditText(QStringLiteral("黒田"));
-    f->CBPlayer1->setEditText("Shiro");
+    Child<QLineEdit>(f, "EditDate")->setText("2001/05/12(土)");
+    Child<QComboBox>(f, "CBPlayer0")->setEditText(QStringLiteral("黒田"));
+    Child<QComboBox>(f, "CBPlayer1")->setEditText("Shiro");
     ASSERT_TRUE(f->SaveGame(Path("a.vgr")));
     f->StartNewGame(1, 0);
-    f->CBPlayer0->setEditText("x");
+    Child<QComboBox>(f, "CBPlayer0")->setEditText("x");
 
     dialogs->ExpectOpenFile({Path("missing.vgr"), Path("a.vgr")});
-    f->ActLoad->trigger();
+    Child<QAction>(f, "ActLoad")->trigger();
     EXPECT_EQ(dialogs->Calls()[0].Refused, std::vector<std::string>{Path("missing.vgr")});
     EXPECT_EQ(f->GetEngine().GetMoveString(), "F5d6C3");
-    EXPECT_EQ(f->CBPlayer0->currentText(), QStringLiteral("黒田"));
-    EXPECT_EQ(f->CBPlayer1->currentText(), "Shiro");
-    EXPECT_EQ(f->EditDate->text(), "2001/05/12(土)");
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), QStringLiteral("黒田"));
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer1")->currentText(), "Shiro");
+    EXPECT_EQ(Child<QLineEdit>(f, "EditDate")->text(), "2001/05/12(土)");
     EXPECT_EQ(f->GetCurrentFile(), Path("a.vgr"));
-    EXPECT_EQ(f->ListMoves->count(), 4);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->count(), 4);
 
     QFile junk(dir.filePath("junk.vgr"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -129,7 +130,7 @@ TEST_F(FileCommandsTest, OpenRestoresTheGameAndARefusedFileChangesNothing)
     dialogs->ExpectOpenFile({Path("junk.vgr")});
     dialogs->ExpectMessageBox(MsgResult::Ok,
                               QStringLiteral("ファイルにアクセスできないか、不正なファイルです"));
-    f->ActLoad->trigger();
+    Child<QAction>(f, "ActLoad")->trigger();
     EXPECT_EQ(f->GetEngine().GetMoveString(), "F5d6C3");
     EXPECT_EQ(f->GetCurrentFile(), Path("a.vgr"));
 }
@@ -138,7 +139,7 @@ TEST_F(FileCommandsTest, AFailedSaveSaysSoAndKeepsTheCurrentFile)
 {
     dialogs->ExpectSaveFile({Path("nofolder/game.vgr")});
     dialogs->ExpectMessageBox(MsgResult::Ok, QStringLiteral("ファイルにアクセスできません"));
-    f->ActSave->trigger();
+    Child<QAction>(f, "ActSave")->trigger();
     EXPECT_TRUE(f->GetCurrentFile().empty());
 }
 
@@ -146,22 +147,22 @@ TEST_F(FileCommandsTest, AutoSaveMovesTheGamesNamesToTheTopOfTheLists)
 {
     f->SetPlayerList({"Alice", "Bob"});
     f->SetPlaceList({""});
-    f->CBPlayer0->setEditText("bob");
-    f->CBPlayer1->setEditText(QStringLiteral("鈴木"));
-    f->CBPlace->setEditText(QStringLiteral("東京"));
+    Child<QComboBox>(f, "CBPlayer0")->setEditText("bob");
+    Child<QComboBox>(f, "CBPlayer1")->setEditText(QStringLiteral("鈴木"));
+    Child<QComboBox>(f, "CBPlace")->setEditText(QStringLiteral("東京"));
     ASSERT_TRUE(f->SaveGame(Path("g.vgr")));
     const std::vector<std::string> players = f->GetPlayerList();
     ASSERT_GE(players.size(), 3u);
     EXPECT_EQ(FromSjis(players[0]), QStringLiteral("鈴木"));
     EXPECT_EQ(players[1], "Bob"); // the list's spelling wins
-    EXPECT_EQ(f->CBPlayer0->currentText(), "Bob");
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "Bob");
     EXPECT_EQ(FromSjis(f->GetPlaceList()[0]), QStringLiteral("東京"));
 }
 
 TEST_F(FileCommandsTest, ClosingWritesTheListsAndSettingsInOrder)
 {
     f->SetPlayerList({"Alice"});
-    f->LoadDir = "/tmp/load";
+    f->DialogFolders().Load = "/tmp/load";
     f->findChild<QAction*>("MnuGuide")->trigger();
     f->close();
     const QByteArray ini = Read(Path("velmora.ini"));
@@ -186,8 +187,8 @@ TEST_F(FileCommandsTest, ClosingWritesTheListsAndSettingsInOrder)
     // The next start reads them back.
     TFormBoard again;
     EXPECT_FALSE(again.GetEngine().GetGuide());
-    EXPECT_EQ(again.LoadDir, "/tmp/load");
-    EXPECT_EQ(again.CBPlayer1->itemText(0), "Alice");
+    EXPECT_EQ(again.DialogFolders().Load, "/tmp/load");
+    EXPECT_EQ(Child<QComboBox>(&again, "CBPlayer1")->itemText(0), "Alice");
 }
 
 TEST_F(FileCommandsTest, HeaderFieldsRefuseMoreThan63BytesAndUnencodableText)
@@ -198,9 +199,11 @@ TEST_F(FileCommandsTest, HeaderFieldsRefuseMoreThan63BytesAndUnencodableText)
         for (const QChar c : text) field->insert(c);
         return field->text();
     };
-    EXPECT_EQ(type(f->EditDate, QString(70, 'a')).size(), 63);
-    EXPECT_EQ(type(f->CBPlayer0->lineEdit(), QString(40, QChar(0x6771))).size(), 31); // 東: 2 bytes
-    EXPECT_EQ(type(f->CBPlace->lineEdit(), QString("a") + QChar(0x00E9) + "b"), "ab"); // é
+    EXPECT_EQ(type(Child<QLineEdit>(f, "EditDate"), QString(70, 'a')).size(), 63);
+    EXPECT_EQ(type(Child<QComboBox>(f, "CBPlayer0")->lineEdit(), QString(40, QChar(0x6771))).size(),
+              31); // 東: 2 bytes
+    EXPECT_EQ(type(Child<QComboBox>(f, "CBPlace")->lineEdit(), QString("a") + QChar(0x00E9) + "b"),
+              "ab"); // é
 }
 
 } // namespace
@@ -255,7 +258,7 @@ TEST_F(NameListFilesTest, OnlyTheEntryTheUserChangedIsConverted)
 {
     StartWith(OddNames, {"Paris"});
     // The user renames one entry and adds one; the others keep their bytes.
-    f->CBPlayer0->setItemText(2, QStringLiteral("鈴木"));
+    Child<QComboBox>(f, "CBPlayer0")->setItemText(2, QStringLiteral("鈴木"));
     std::vector<std::string> players = f->GetPlayerList();
     players.push_back(ToSjis(QStringLiteral("新人")));
     f->SetPlayerList(players);
@@ -269,8 +272,9 @@ TEST_F(NameListFilesTest, OnlyTheEntryTheUserChangedIsConverted)
 TEST_F(NameListFilesTest, ANamePickedFromTheListIsSavedAsTheListHoldsIt)
 {
     StartWith(OddNames, {"Paris"});
-    f->CBPlayer0->setCurrentIndex(0); // the UTF-8 name, shown with replacement characters
-    f->CBPlayer1->setCurrentIndex(1);
+    Child<QComboBox>(f, "CBPlayer0")
+        ->setCurrentIndex(0); // the UTF-8 name, shown with replacement characters
+    Child<QComboBox>(f, "CBPlayer1")->setCurrentIndex(1);
     ASSERT_TRUE(f->SaveGame(Path("game.vgr")));
     GameRecordFile record;
     ASSERT_TRUE(ReadGameFile(Path("game.vgr"), record));
@@ -300,7 +304,7 @@ TEST_F(FileCommandsTest, AShiftJisNamedGameOpensFromTheCommandLineAndSavesUnderI
     EXPECT_EQ(f->GetEngine().GetMoveCount(), 3);
 
     fixtures::Play(f->GetEngine(), "d3");
-    f->ActSave->trigger();
+    Child<QAction>(f, "ActSave")->trigger();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".vgr") names.push_back(entry.path().filename().string());
@@ -381,7 +385,7 @@ TEST_F(FileCommandsTest, TheSettingsFileIsReadOnceAtStartAndWrittenOnceAtClose)
     EXPECT_EQ(start.Opens, 1);
     EXPECT_EQ(start.Replacements, 0);
 
-    f->LoadDir = "/games";
+    f->DialogFolders().Load = "/games";
     f->SaveAtClose();
     const FolderEvents::TCounts close = events.Take("velmora.ini");
     EXPECT_EQ(close.Opens, 1); // read, then the new file is written beside it and renamed

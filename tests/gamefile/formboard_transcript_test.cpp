@@ -6,6 +6,7 @@
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 
 #include <QAction>
@@ -40,8 +41,13 @@ protected:
     }
     // The text as another program of the desktop would offer it.
     static void OfferText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
-    void Paste() { f->Mnu_Paste->trigger(); }
-    QString LastLine() const { return f->ListMoves->item(f->ListMoves->count() - 1)->text(); }
+    void Paste() { Child<QAction>(f, "Mnu_Paste")->trigger(); }
+    QString LastLine() const
+    {
+        return Child<QListWidget>(f, "ListMoves")
+            ->item(Child<QListWidget>(f, "ListMoves")->count() - 1)
+            ->text();
+    }
 };
 
 // Plays random moves until the game ends, so that every row of the board is reached. The engine
@@ -68,15 +74,15 @@ void PlayOut(TGameBoard& board, std::mt19937& random)
 TEST_F(TranscriptCommandsTest, CopyPutsTheWholeRecordOnTheClipboard)
 {
     Play({"F5", "d6", "C3", "d3"});
-    f->ActGoBack->trigger();
-    f->ActGoBack->trigger();
-    f->Mnu_Copy->trigger();
+    Child<QAction>(f, "ActGoBack")->trigger();
+    Child<QAction>(f, "ActGoBack")->trigger();
+    Child<QAction>(f, "Mnu_Copy")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "F5d6C3d3");
     EXPECT_EQ(ClipboardText(), "F5d6C3d3");
     EXPECT_EQ(E().GetCurrent(), 2); // copying does not move the board
 
     f->StartNewGame(0, 0);
-    f->Mnu_Copy->trigger();
+    Child<QAction>(f, "Mnu_Copy")->trigger();
     EXPECT_EQ(ClipboardText(), ""); // an empty record replaces the clipboard with empty text
 }
 
@@ -90,13 +96,13 @@ TEST_F(TranscriptCommandsTest, CopyThenPasteRebuildsTheGameOnEveryBoard)
             PlayOut(E(), random);
             f->RebuildView();
             const std::string moves = E().GetMoveString();
-            const int lines = f->ListMoves->count();
-            f->Mnu_Copy->trigger();
+            const int lines = Child<QListWidget>(f, "ListMoves")->count();
+            Child<QAction>(f, "Mnu_Copy")->trigger();
 
             f->StartNewGame(variant, setup);
             Paste();
             EXPECT_EQ(E().GetMoveString(), moves);
-            EXPECT_EQ(f->ListMoves->count(), lines);
+            EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->count(), lines);
             EXPECT_EQ(E().GetCurrent(), E().GetMoveCount());
             if (variant > 0) {
                 EXPECT_NE(moves.find("10"), std::string::npos);
@@ -129,8 +135,10 @@ TEST_F(TranscriptCommandsTest, PastePicksTheMovesOutOfAnyText)
         OfferText(c.text);
         Paste();
         EXPECT_EQ(E().GetMoveString(), c.moves);
-        EXPECT_EQ(f->ListMoves->count(), static_cast<int>(c.moves.size() / 2) + 1);
-        EXPECT_EQ(f->ListMoves->currentRow(), f->ListMoves->count() - 1);
+        EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->count(),
+                  static_cast<int>(c.moves.size() / 2) + 1);
+        EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(),
+                  Child<QListWidget>(f, "ListMoves")->count() - 1);
     }
 }
 
@@ -160,25 +168,25 @@ TEST_F(TranscriptCommandsTest, HeaderLineFillsThePlayerBoxes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         f->StartNewGame(0, 0);
-        f->CBPlayer0->setEditText("old black");
-        f->CBPlayer1->setEditText("old white");
+        Child<QComboBox>(f, "CBPlayer0")->setEditText("old black");
+        Child<QComboBox>(f, "CBPlayer1")->setEditText("old white");
         OfferText(c.text);
         Paste();
-        EXPECT_EQ(f->CBPlayer0->currentText(), c.black);
-        EXPECT_EQ(f->CBPlayer1->currentText(), c.white);
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), c.black);
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlayer1")->currentText(), c.white);
         EXPECT_EQ(E().GetMoveString(), c.moves);
     }
 }
 
 TEST_F(TranscriptCommandsTest, TextWithoutAHeaderLeavesTheNames)
 {
-    f->CBPlayer0->setEditText("Kuro");
-    f->CBPlayer1->setEditText("Shiro");
+    Child<QComboBox>(f, "CBPlayer0")->setEditText("Kuro");
+    Child<QComboBox>(f, "CBPlayer1")->setEditText("Shiro");
     // The markers are too far apart for a header, so the whole text is read for moves.
     OfferText(QStringLiteral("先手:F5                    後手:d6"));
     Paste();
-    EXPECT_EQ(f->CBPlayer0->currentText(), "Kuro");
-    EXPECT_EQ(f->CBPlayer1->currentText(), "Shiro");
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "Kuro");
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer1")->currentText(), "Shiro");
     EXPECT_EQ(E().GetMoveString(), "F5d6");
 }
 
@@ -210,13 +218,13 @@ TEST_F(TranscriptCommandsTest, PasteWithoutUsableTextKeepsTheRecordAtItsLastPosi
         f->StartNewGame(1, 0);
         Play({"G6", "e7", "D4"});
         ASSERT_TRUE(f->SaveGame(dir.filePath("game.vgr").toStdString()));
-        f->ActGoStart->trigger();
+        Child<QAction>(f, "ActGoStart")->trigger();
         c.offer();
         Paste();
         EXPECT_EQ(E().GetMoveString(), "G6e7D4");
         EXPECT_EQ(E().GetVariant(), 1);
         EXPECT_EQ(E().GetCurrent(), 3);
-        EXPECT_EQ(f->ListMoves->currentRow(), 3);
+        EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 3);
         EXPECT_EQ(LastLine(), " 3: D4");
         EXPECT_TRUE(f->GetCurrentFile().empty());
     }
@@ -239,17 +247,17 @@ TEST_F(TranscriptCommandsTest, PasteKeepsTheBoardAndItsStart)
 
 TEST_F(TranscriptCommandsTest, BothItemsAreOffInEditMode)
 {
-    f->Mnu_EditBoard->trigger();
+    Child<QAction>(f, "Mnu_EditBoard")->trigger();
     ASSERT_TRUE(f->InEditMode());
-    EXPECT_FALSE(f->Mnu_Copy->isEnabled());
-    EXPECT_FALSE(f->Mnu_Paste->isEnabled());
+    EXPECT_FALSE(Child<QAction>(f, "Mnu_Copy")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(f, "Mnu_Paste")->isEnabled());
     OfferText("F5");
     f->Mnu_PasteClick(); // even when called directly, edit mode's board is left alone
     EXPECT_TRUE(f->InEditMode());
     EXPECT_EQ(E().GetMoveCount(), 0);
-    f->BtnEditCancel->click();
-    EXPECT_TRUE(f->Mnu_Copy->isEnabled());
-    EXPECT_TRUE(f->Mnu_Paste->isEnabled());
+    Child<QPushButton>(f, "BtnEditCancel")->click();
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_Copy")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_Paste")->isEnabled());
 }
 
 // The board lines of other programs: the position shown goes out as one OBF line, and such a line
@@ -258,9 +266,9 @@ TEST_F(TranscriptCommandsTest, BothItemsAreOffInEditMode)
 TEST_F(TranscriptCommandsTest, CopyBoardThenPasteGivesTheSamePositionAndSide)
 {
     Play({"F5", "d6", "C3", "d3", "C4", "f4"});
-    f->ActGoBack->trigger(); // the position shown, not the last one
+    Child<QAction>(f, "ActGoBack")->trigger(); // the position shown, not the last one
     ASSERT_EQ(E().SideToMove(), 2);
-    f->Mnu_CopyBoard->trigger();
+    Child<QAction>(f, "Mnu_CopyBoard")->trigger();
     const std::string line = ClipboardText().value_or("");
     EXPECT_EQ(line, FormatBoardText(BoardTextAt(E(), 5)));
     ASSERT_EQ(line.size(), 67u);
@@ -270,7 +278,7 @@ TEST_F(TranscriptCommandsTest, CopyBoardThenPasteGivesTheSamePositionAndSide)
     for (int s = 0; s < 64; ++s) shown[s] = E().CellAt(5, s % 8, s / 8);
 
     f->StartNewGame(1, 0); // from another board
-    f->CBPlayer0->setEditText(QStringLiteral("黒の人"));
+    Child<QComboBox>(f, "CBPlayer0")->setEditText(QStringLiteral("黒の人"));
     ASSERT_TRUE(f->SaveGame(dir.filePath("game.vgr").toStdString()));
     Paste();
     EXPECT_EQ(E().GetVariant(), 0);
@@ -278,10 +286,10 @@ TEST_F(TranscriptCommandsTest, CopyBoardThenPasteGivesTheSamePositionAndSide)
     EXPECT_EQ(E().GetMoveCount(), 0);
     EXPECT_EQ(E().SideToMove(), 2);
     for (int s = 0; s < 64; ++s) EXPECT_EQ(E().CellAt(0, s % 8, s / 8), shown[s]) << s;
-    EXPECT_EQ(f->ListMoves->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->count(), 1);
     EXPECT_TRUE(f->GetCurrentFile().empty());
-    EXPECT_EQ(f->CBPlayer0->currentText(), QStringLiteral("黒の人"));
-    EXPECT_EQ(f->ImageGameBoard->width(), 281);
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), QStringLiteral("黒の人"));
+    EXPECT_EQ(Child<TImageWidget>(f, "ImageGameBoard")->width(), 281);
 }
 
 TEST_F(TranscriptCommandsTest, PastedBoardLinesInTheFormsOfOtherPrograms)
@@ -317,7 +325,7 @@ TEST_F(TranscriptCommandsTest, TextThatIsNoBoardPastesAsBefore)
         SCOPED_TRACE(text);
         f->StartNewGame(0, 0);
         Play({"F5", "d6"});
-        f->ActGoStart->trigger();
+        Child<QAction>(f, "ActGoStart")->trigger();
         OfferText(QString::fromStdString(text));
         Paste();
         EXPECT_EQ(E().GetSetup(), 0);
@@ -329,10 +337,10 @@ TEST_F(TranscriptCommandsTest, TextThatIsNoBoardPastesAsBefore)
 
 TEST_F(TranscriptCommandsTest, CopyBoardIsForEveryBoardOutsideEditMode)
 {
-    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
-    EXPECT_EQ(f->Mnu_CopyBoard->text(), QStringLiteral("局面をコピー(&K)"));
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_CopyBoard")->isEnabled());
+    EXPECT_EQ(Child<QAction>(f, "Mnu_CopyBoard")->text(), QStringLiteral("局面をコピー(&K)"));
     f->StartNewGame(2, 0);
-    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_CopyBoard")->isEnabled());
     f->Mnu_CopyBoardClick();
     // The Octo start: its removed corners, the four centre discs, black to move.
     std::string octo(100, '-');
@@ -341,9 +349,9 @@ TEST_F(TranscriptCommandsTest, CopyBoardIsForEveryBoardOutsideEditMode)
     octo[45] = octo[54] = 'X';
     EXPECT_EQ(ClipboardText(), octo + " X;");
     f->StartNewGame(0, 1);
-    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
-    f->Mnu_EditBoard->trigger();
-    EXPECT_FALSE(f->Mnu_CopyBoard->isEnabled());
-    f->BtnEditCancel->click();
-    EXPECT_TRUE(f->Mnu_CopyBoard->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_CopyBoard")->isEnabled());
+    Child<QAction>(f, "Mnu_EditBoard")->trigger();
+    EXPECT_FALSE(Child<QAction>(f, "Mnu_CopyBoard")->isEnabled());
+    Child<QPushButton>(f, "BtnEditCancel")->click();
+    EXPECT_TRUE(Child<QAction>(f, "Mnu_CopyBoard")->isEnabled());
 }

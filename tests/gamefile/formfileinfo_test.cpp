@@ -1,4 +1,5 @@
 #include "gamefile/formfileinfo.h"
+#include "tests/support/children.h"
 
 #include "app/formboard.h"
 #include "engine/gameboard.h"
@@ -63,12 +64,10 @@ protected:
         ASSERT_TRUE(settings::SaveDir.Write(ini, Folder()));
         dialogs = std::make_unique<FakeDialogs>();
         board = std::make_unique<TFormBoard>();
-        FormBoard = board.get();
     }
     void TearDown() override
     {
         info.reset();
-        FormBoard = nullptr;
         board.reset();
         dialogs.reset();
         qunsetenv("VELMORA_PROGRAM_DIR");
@@ -80,7 +79,8 @@ protected:
     }
     void Open()
     {
-        info = std::make_unique<TFormFileInfo>();
+        info = std::make_unique<TFormFileInfo>(board.get());
+        board->SetWindows({.FileInfo = info.get()});
         w = info.get();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -233,7 +233,7 @@ TEST_F(FileInfoTest, DoubleClickOpensTheGameOnTheMainBoard)
     DoubleClickRow("game.vgr");
     EXPECT_EQ(board->GetEngine().GetVariant(), 1);
     EXPECT_EQ(board->GetEngine().GetMoveString(), "G6e7D4");
-    EXPECT_EQ(board->CBPlayer1->currentText(), "Shiro");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer1")->currentText(), "Shiro");
     EXPECT_EQ(board->GetCurrentFile(), (games / "game.vgr").string());
     EXPECT_TRUE(board->isVisible());
     EXPECT_TRUE(w->isVisible()); // the list stays open

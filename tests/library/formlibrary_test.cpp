@@ -2,6 +2,7 @@
 #include "library/gamelibrary.h"
 #include "platform/imagewidget.h"
 #include "tests/library/library_windows.h"
+#include "tests/support/children.h"
 #include "tests/support/menu_keys.h"
 
 #include <QAction>
@@ -262,28 +263,28 @@ TEST_F(FormLibTest, ColumnClicksSortAscendingThenReverse)
 TEST_F(FormLibTest, ADoubleClickedGameGoesToTheMainBoardAsAnUnsavedGame)
 {
     OpenLibrary();
-    board->Mnu_EditBoard->trigger();
+    Child<QAction>(board.get(), "Mnu_EditBoard")->trigger();
     ASSERT_TRUE(board->InEditMode());
     DoubleClickRow(lib->ListViewLib, 2); // g1
     EXPECT_FALSE(board->InEditMode());
     EXPECT_EQ(board->GetEngine().GetVariant(), 0);
     EXPECT_EQ(board->GetEngine().GetSetup(), 0);
     EXPECT_EQ(board->GetEngine().GetMoveString(), "F5d6C3d3C4");
-    EXPECT_EQ(board->CBPlayer0->currentText(), "alice");
-    EXPECT_EQ(board->CBPlayer1->currentText(), "Bob");
-    EXPECT_EQ(board->CBPlace->currentText(), "Open");
-    EXPECT_EQ(board->EditDate->text(), "2001");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer0")->currentText(), "alice");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer1")->currentText(), "Bob");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlace")->currentText(), "Open");
+    EXPECT_EQ(Child<QLineEdit>(board.get(), "EditDate")->text(), "2001");
     EXPECT_TRUE(board->GetCurrentFile().empty());
-    EXPECT_EQ(board->ListMoves->count(), 6);
+    EXPECT_EQ(Child<QListWidget>(board.get(), "ListMoves")->count(), 6);
     EXPECT_TRUE(board->isVisible());
 
     // The menu entry does the same; an accented name arrives without its accent.
     lib->ListViewLib->setCurrentItem(lib->ListViewLib->topLevelItem(4));
     lib->MnuTranscript->trigger();
     EXPECT_EQ(board->GetEngine().GetMoveString(), "F5f6E6f4");
-    EXPECT_EQ(board->CBPlayer0->currentText(), "Clement");
-    EXPECT_EQ(board->CBPlace->currentText(), "Berlin");
-    EXPECT_EQ(board->EditDate->text(), "1999");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer0")->currentText(), "Clement");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlace")->currentText(), "Berlin");
+    EXPECT_EQ(Child<QLineEdit>(board.get(), "EditDate")->text(), "1999");
 
     // With no row selected nothing happens.
     lib->ListViewLib->clearSelection();
@@ -337,7 +338,7 @@ TEST_F(FormLibTest, TheMainBoardsPositionIsLookedUpInAnyOrientation)
     // g1 turned on the white line: E6 f4 C3 c4 D3 is F5 d6 C3 d3 C4, where g1 ends and g5 goes on
     // with f4, which turned is d6.
     PlayOnMainBoard(*board, "E6F4C3C4D3");
-    board->MnuLookUpPosition->trigger();
+    Child<QAction>(board.get(), "MnuLookUpPosition")->trigger();
     EXPECT_TRUE(lib->GetByPosition());
     EXPECT_TRUE(lib->MnuByPosition->isChecked());
     EXPECT_TRUE(lib->MnuLink->isChecked());
@@ -378,7 +379,7 @@ TEST_F(FormLibTest, TheMainBoardIsNotLookedUpWhileItIsEdited)
     OpenLibrary();
     PlayOnMainBoard(*board, "F5D6");
     board->EnterEditMode();
-    EXPECT_FALSE(board->MnuLookUpPosition->isEnabled());
+    EXPECT_FALSE(Child<QAction>(board.get(), "MnuLookUpPosition")->isEnabled());
     emit lib->MnuShow->aboutToShow();
     EXPECT_FALSE(lib->MnuLookUpBoard->isEnabled());
     // The edited board is not the engine's position yet: nothing is looked up.
@@ -387,7 +388,7 @@ TEST_F(FormLibTest, TheMainBoardIsNotLookedUpWhileItIsEdited)
     EXPECT_EQ(Shown(), "F5");
 
     board->LeaveEditMode();
-    EXPECT_TRUE(board->MnuLookUpPosition->isEnabled());
+    EXPECT_TRUE(Child<QAction>(board.get(), "MnuLookUpPosition")->isEnabled());
     emit lib->MnuShow->aboutToShow();
     EXPECT_TRUE(lib->MnuLookUpBoard->isEnabled());
     lib->MnuLookUpBoard->trigger();

@@ -72,9 +72,7 @@ protected:
 
     void TearDown() override
     {
-        FormSelectGame = nullptr;
-        FormLib = nullptr;
-        FormBoard = nullptr;
+        if (board) board->SetWindows({});
         select.reset();
         lib.reset();
         board.reset();
@@ -86,11 +84,10 @@ protected:
     void CreateWindows()
     {
         board = std::make_unique<TFormBoard>();
-        FormBoard = board.get();
-        lib = std::make_unique<TFormLib>();
-        FormLib = lib.get();
-        select = std::make_unique<TFormSelectGame>();
-        FormSelectGame = select.get();
+        lib = std::make_unique<TFormLib>(board.get(), &board->GetSession());
+        select = std::make_unique<TFormSelectGame>(lib.get(), board->GetIniFile());
+        lib->SetSelectDialog(select.get());
+        board->SetWindows({.Library = lib.get(), .SelectGame = select.get()});
     }
 
     // Given the windows, the user confirms the dialog with nothing chosen.

@@ -1,7 +1,8 @@
 #include "tests/problems/problem_windows.h"
+#include "tests/support/children.h"
 
 #include "analysis/gameanalysis.h"
-#include "app/movelines.h"
+#include "session/movelines.h"
 #include "tools/problemmaker.h"
 
 #include <QAction>
@@ -146,10 +147,10 @@ TEST_F(ProblemPlayTest, StoredGamesAreReplayedToTheProblemsEmpties)
         EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
         EXPECT_TRUE(f->InProblemMode());
         EXPECT_TRUE(f->GetCurrentFile().empty());
-        EXPECT_EQ(f->EditDate->text(), "1987");
-        EXPECT_EQ(f->CBPlace->currentText(), "Cup");
-        EXPECT_EQ(f->CBPlayer0->currentText(), "Shiro");
-        EXPECT_EQ(f->CBPlayer1->currentText(), "Kuro");
+        EXPECT_EQ(Child<QLineEdit>(f, "EditDate")->text(), "1987");
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), "Cup");
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "Shiro");
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlayer1")->currentText(), "Kuro");
     }
 }
 
@@ -159,10 +160,11 @@ TEST_F(ProblemPlayTest, ALongTournamentNameShowsFromItsStart)
     set.TournamentNames = {"Torneo Citta di Genova"};
     OpenWith(set);
     sol->BtnNew->click();
-    EXPECT_EQ(f->CBPlace->currentText(), "Torneo Citta di Genova");
-    for (QComboBox* box : {f->CBPlace, f->CBPlayer0, f->CBPlayer1})
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), "Torneo Citta di Genova");
+    for (QComboBox* box : {Child<QComboBox>(f, "CBPlace"), Child<QComboBox>(f, "CBPlayer0"),
+                           Child<QComboBox>(f, "CBPlayer1")})
         EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << box->objectName().toStdString();
-    EXPECT_EQ(f->EditDate->cursorPosition(), 0);
+    EXPECT_EQ(Child<QLineEdit>(f, "EditDate")->cursorPosition(), 0);
 }
 
 TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
@@ -184,14 +186,15 @@ TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
         const TProblemRecord r =
             TProblemRecord::FromPosition({2001, 5, 6, 7}, fixture.Cells.data(), c.colour, c.kind);
         f->SetUpProblem(TProblemHeader{}, r, 4, noNames, noNames);
-        EXPECT_EQ(f->LabelSolitaire->text(), c.text);
-        EXPECT_TRUE(f->LabelSolitaire->isVisibleTo(f));
+        EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), c.text);
+        EXPECT_TRUE(Child<QLabel>(f, "LabelSolitaire")->isVisibleTo(f));
         EXPECT_EQ(Lines(), QStringList{QStringLiteral("開始")});
         // Numbers outside the name tables show empty names.
-        EXPECT_EQ(f->CBPlace->currentText(), "");
-        EXPECT_EQ(f->CBPlayer0->currentText(), "");
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), "");
+        EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "");
     }
-    const QRect boardRect = f->ImageGameBoard->geometry(), line = f->LabelSolitaire->geometry();
+    const QRect boardRect = Child<TImageWidget>(f, "ImageGameBoard")->geometry(),
+                line = Child<QLabel>(f, "LabelSolitaire")->geometry();
     EXPECT_EQ(line.left(), boardRect.left());
     EXPECT_EQ(line.width(), boardRect.width());
     EXPECT_EQ(line.bottom(), boardRect.bottom());
@@ -248,7 +251,7 @@ TEST_F(ProblemPlayTest, TheAnswerRestartsFromTheProblemAndReplacesTheUsersLines)
 {
     OpenWith(OneProblem(10, GameProblemAt(10)));
     sol->BtnNew->click();
-    const QString task = f->LabelSolitaire->text();
+    const QString task = Child<QLabel>(f, "LabelSolitaire")->text();
     TGameBoard ref;
     BestLineFromTheStart(ref);
 
@@ -264,8 +267,8 @@ TEST_F(ProblemPlayTest, TheAnswerRestartsFromTheProblemAndReplacesTheUsersLines)
     sol->BtnAnswer->click();
     EXPECT_TRUE(f->IsAnswering());
     EXPECT_EQ(E().GetCurrent(), 0);
-    EXPECT_EQ(f->ListMoves->currentRow(), 0);
-    EXPECT_EQ(f->LabelSolitaire->text(), QStringLiteral("思考中"));
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 0);
+    EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), QStringLiteral("思考中"));
     ExpectAnswerControls(true);
 
     // Its first move replaces everything after the problem position.
@@ -279,8 +282,9 @@ TEST_F(ProblemPlayTest, TheAnswerRestartsFromTheProblemAndReplacesTheUsersLines)
     ASSERT_TRUE(AnswerEnds());
     EXPECT_EQ(Lines(), all);
     EXPECT_EQ(CellsAt(E().GetCurrent()), probfix::CellsOf(ref));
-    EXPECT_EQ(f->ListMoves->currentRow(), f->ListMoves->count() - 1);
-    EXPECT_EQ(f->LabelSolitaire->text(), task);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(),
+              Child<QListWidget>(f, "ListMoves")->count() - 1);
+    EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), task);
     EXPECT_TRUE(f->InProblemMode());
     ExpectAnswerControls(false);
 }
@@ -289,7 +293,7 @@ TEST_F(ProblemPlayTest, StoppingTheAnswerEndsItWithinAStep)
 {
     OpenWith(OneProblem(10, GameProblemAt(10)));
     sol->BtnNew->click();
-    const QString task = f->LabelSolitaire->text();
+    const QString task = Child<QLabel>(f, "LabelSolitaire")->text();
     system.CloseGate();
     system.GrantMoves(1);
     sol->BtnAnswer->click();
@@ -297,7 +301,7 @@ TEST_F(ProblemPlayTest, StoppingTheAnswerEndsItWithinAStep)
 
     sol->BtnAnswer->click(); // "中止"
     EXPECT_FALSE(f->IsAnswering());
-    EXPECT_EQ(f->LabelSolitaire->text(), task);
+    EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), task);
     ExpectAnswerControls(false);
 
     // The worker, free to go on, delivers nothing more that is played.
@@ -325,7 +329,7 @@ TEST_F(ProblemPlayTest, BeyondTwentyEmptiesTheUserIsToldOnceAndPlaysBothSides)
     EXPECT_EQ(dialogs->Calls()[0].Buttons, MsgButtons::Ok);
     EXPECT_EQ(dialogs->Calls()[0].Owner, f);
     EXPECT_TRUE(f->InProblemMode());
-    const QString task = f->LabelSolitaire->text();
+    const QString task = Child<QLabel>(f, "LabelSolitaire")->text();
 
     // The answer still ends at once, without another word.
     sol->BtnAnswer->click();
@@ -346,15 +350,15 @@ TEST_F(ProblemPlayTest, BeyondTwentyEmptiesTheUserIsToldOnceAndPlaysBothSides)
         ClickSquare(m);
         EXPECT_EQ(E().GetMoveCount(), before + 1);
         EXPECT_EQ(E().MoveAt(before), m);
-        EXPECT_EQ(f->LabelSolitaire->text(), task);
+        EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), task);
     }
     EXPECT_EQ(Lines().size(), 4);
     EXPECT_EQ(dialogs->Calls().size(), 1u); // said once, not at every move
 
     // The steps go through every position, as in an ordinary game.
-    f->ActGoBack->trigger();
+    Child<QAction>(f, "ActGoBack")->trigger();
     EXPECT_EQ(E().GetCurrent(), 2);
-    EXPECT_EQ(f->LinePosition(f->ListMoves->currentRow()), 2);
+    EXPECT_EQ(f->LinePosition(Child<QListWidget>(f, "ListMoves")->currentRow()), 2);
 }
 
 TEST_F(ProblemPlayTest, TheSelectedLineFollowsTheStepsBetweenTheUsersTurns)
@@ -381,7 +385,7 @@ TEST_F(ProblemPlayTest, TheSelectedLineFollowsTheStepsBetweenTheUsersTurns)
 
     auto expectShownLine = [&](int position, const char* how) {
         EXPECT_EQ(E().GetCurrent(), position) << how;
-        const int row = f->ListMoves->currentRow();
+        const int row = Child<QListWidget>(f, "ListMoves")->currentRow();
         ASSERT_GE(row, 0) << how;
         EXPECT_EQ(f->LinePosition(row), position) << how << ": " << Lines()[row].toStdString();
         EXPECT_TRUE(row == 0 || f->LinePosition(row - 1) < position) << how; // its move line
@@ -392,14 +396,14 @@ TEST_F(ProblemPlayTest, TheSelectedLineFollowsTheStepsBetweenTheUsersTurns)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     for (size_t k = turns.size() - 1; k-- > 0;) {
         if (k % 2)
-            f->ToolButton11->click();
+            Child<QToolButton>(f, "ToolButton11")->click();
         else
             QTest::keyClick(f, Qt::Key_B, Qt::ControlModifier);
         expectShownLine(turns[k], "back");
     }
     for (size_t k = 1; k < turns.size(); ++k) {
         if (k % 2)
-            f->ToolButton12->click();
+            Child<QToolButton>(f, "ToolButton12")->click();
         else
             QTest::keyClick(f, Qt::Key_F, Qt::ControlModifier);
         expectShownLine(turns[k], "forward");
@@ -414,7 +418,7 @@ TEST_F(ProblemPlayTest, LoadingAGameFileEndsProblemMode)
     ASSERT_TRUE(f->InProblemMode());
     ASSERT_TRUE(f->LoadGame(Path("plain.vgr")));
     EXPECT_FALSE(f->InProblemMode());
-    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
+    EXPECT_FALSE(Child<QLabel>(f, "LabelSolitaire")->isVisibleTo(f));
 }
 
 TEST_F(ProblemPlayTest, ReplacingTheGameDuringALongSearchStopsAndWaitsForIt)
@@ -428,7 +432,7 @@ TEST_F(ProblemPlayTest, ReplacingTheGameDuringALongSearchStopsAndWaitsForIt)
     ASSERT_TRUE(f->LoadGame(Path("plain.vgr"))); // the file information window can do this
     EXPECT_FALSE(f->IsAnswering());
     EXPECT_FALSE(f->InProblemMode());
-    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
+    EXPECT_FALSE(Child<QLabel>(f, "LabelSolitaire")->isVisibleTo(f));
     EXPECT_EQ(sol->BtnAnswer->text(), QStringLiteral("解答"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(E().GetMoveCount(), 0); // the game loaded, untouched by the stopped answer
@@ -454,7 +458,7 @@ TEST_F(ProblemPlayTest, ClosingTheWindowDuringTheRepliesStopsTheSearchAndCloses)
     // Fires from the search's repaints, as a click on the close box would come in.
     QTimer::singleShot(50, f, [&] {
         movesAtClose = E().GetMoveCount();
-        replyingAtClose = f->LabelSolitaire->text() == QStringLiteral("思考中");
+        replyingAtClose = Child<QLabel>(f, "LabelSolitaire")->text() == QStringLiteral("思考中");
         f->close();
     });
     int m = -1;
@@ -480,10 +484,10 @@ TEST_F(ProblemPlayTest, TheProblemsGameIsShownWholeAndTheAnswerSetsTheProblemUpA
     while (stored < 64 && !(record.Data()[stored] & TProblemRecord::EndFlag)) ++stored;
     EXPECT_EQ(E().GetMoveCount(), stored);
     EXPECT_EQ(E().GetCurrent(), 0);
-    EXPECT_EQ(f->ListMoves->currentRow(), 0);
+    EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 0);
     EXPECT_FALSE(f->InProblemMode());
-    EXPECT_FALSE(f->LabelSolitaire->isVisibleTo(f));
-    EXPECT_EQ(f->CBPlayer0->currentText(), "Shiro");
+    EXPECT_FALSE(Child<QLabel>(f, "LabelSolitaire")->isVisibleTo(f));
+    EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "Shiro");
 
     sol->BtnAnswer->click();
     EXPECT_TRUE(f->InProblemMode());
@@ -535,7 +539,7 @@ TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
     }
     CreateWindows();
     ASSERT_TRUE(f->AnalysisOn());
-    f->MnuReview->trigger(); // a review open before the problem
+    Child<QAction>(f, "MnuReview")->trigger(); // a review open before the problem
     QWidget* review = f->findChild<QWidget*>("FormReview");
     ASSERT_NE(review, nullptr);
 
@@ -545,9 +549,9 @@ TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
                     TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 1), 4,
                     noNames, noNames);
     ASSERT_TRUE(f->InProblemMode());
-    EXPECT_FALSE(f->MnuAnalysis->isEnabled());
-    EXPECT_TRUE(f->MnuAnalysis->isChecked());
-    EXPECT_FALSE(f->MnuReview->isEnabled());
+    EXPECT_FALSE(Child<QAction>(f, "MnuAnalysis")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "MnuAnalysis")->isChecked());
+    EXPECT_FALSE(Child<QAction>(f, "MnuReview")->isEnabled());
     EXPECT_FALSE(review->isVisible());
     RunUntil([] { return false; }, 100);
     EXPECT_TRUE(f->AnalysisMarks().empty());
@@ -557,6 +561,6 @@ TEST_F(ProblemPlayTest, TheAnalysisStaysOutOfProblemPlay)
     }
 
     f->StartNewGame(0, 0); // problem play ends
-    EXPECT_TRUE(f->MnuAnalysis->isEnabled());
-    EXPECT_TRUE(f->MnuReview->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "MnuAnalysis")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "MnuReview")->isEnabled());
 }

@@ -351,9 +351,9 @@ TEST_F(ProblemWindowTest, SettingsAreWrittenAtCloseOnlyOnceAFileWasLoaded)
     EXPECT_EQ(settings::SolSelect.Read(ini), 2);
 
     // The next run starts with them.
-    FormSol = nullptr;
-    sol = std::make_unique<TFormSol>();
-    FormSol = sol.get();
+    board->SetWindows({});
+    sol = std::make_unique<TFormSol>(f, &f->GetSession());
+    board->SetWindows({.Problems = sol.get()});
     EXPECT_EQ(sol->CBSelect->currentIndex(), 2);
     ASSERT_TRUE(sol->LoadProblemFile(true));
     EXPECT_EQ(sol->GetProblemPath(), Path("mine.db"));

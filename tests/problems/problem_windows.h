@@ -12,6 +12,7 @@
 #include "problems/problemfile.h"
 #include "tests/platform/fakedialogs.h"
 #include "tests/problems/problem_fixtures.h"
+#include "tests/support/children.h"
 #include "tests/support/run_until.h"
 
 #include <QCoreApplication>
@@ -100,9 +101,8 @@ protected:
     void TearDown() override
     {
         system.OpenGate(); // a worker waiting in a pause may end
-        FormSol = nullptr;
+        if (board) board->SetWindows({});
         sol.reset();
-        FormBoard = nullptr;
         board.reset();
         dialogs.reset();
         SetAppSystem(previousSystem);
@@ -113,9 +113,9 @@ protected:
     void CreateWindows()
     {
         board = std::make_unique<TFormBoard>();
-        FormBoard = f = board.get();
-        sol = std::make_unique<TFormSol>();
-        FormSol = sol.get();
+        f = board.get();
+        sol = std::make_unique<TFormSol>(f, &f->GetSession());
+        board->SetWindows({.Problems = sol.get()});
     }
     std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
     std::string ProblemFile() const { return Path("vprob.db"); }
@@ -136,13 +136,14 @@ protected:
     void ClickSquare(int square)
     {
         const int w = E().GetWidth();
-        QTest::mouseClick(f->ImageGameBoard, Qt::LeftButton, {},
+        QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
                           QPoint(28 + (square % w) * 28 + 14, 28 + (square / w) * 28 + 14));
     }
     QStringList Lines() const
     {
         QStringList lines;
-        for (int i = 0; i < f->ListMoves->count(); ++i) lines << f->ListMoves->item(i)->text();
+        for (int i = 0; i < Child<QListWidget>(f, "ListMoves")->count(); ++i)
+            lines << Child<QListWidget>(f, "ListMoves")->item(i)->text();
         return lines;
     }
     bool AnswerEnds()

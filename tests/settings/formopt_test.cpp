@@ -1,4 +1,5 @@
 #include "settings/formopt.h"
+#include "tests/support/children.h"
 
 #include "app/formboard.h"
 #include "engine/gameboard.h"
@@ -48,10 +49,9 @@ protected:
     }
     void TearDown() override
     {
+        if (board) board->SetWindows({});
         opt.reset();
-        FormOpt = nullptr;
         board.reset();
-        FormBoard = nullptr;
         dialogs.reset();
         qunsetenv("VELMORA_PROGRAM_DIR");
     }
@@ -63,9 +63,8 @@ protected:
             file.write(ini);
         }
         board = std::make_unique<TFormBoard>();
-        FormBoard = board.get();
-        opt = std::make_unique<TFormOpt>();
-        FormOpt = opt.get();
+        opt = std::make_unique<TFormOpt>(board.get());
+        board->SetWindows({.Options = opt.get()});
     }
     // Shows the dialog as the menu command does and returns when FormShow has run.
     void Show() { opt->show(); }
@@ -87,7 +86,7 @@ protected:
         for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
         return items;
     }
-    int32_t PanelBoardPixel() const { return board->ImageBoard.Pixel(28 + 30, 28 + 40); }
+    int32_t PanelBoardPixel() const { return board->BoardPanels().Pixel(28 + 30, 28 + 40); }
 };
 
 TEST_F(FormOptTest, ShowsTheMainWindowsValuesOnEveryShowing)
@@ -239,7 +238,7 @@ TEST_F(FormOptTest, NameListsAddOnceDeleteTheSelectedAndComeBackOnOK)
     Start();
     board->SetPlayerList({"Alice", "Bob"});
     board->SetPlaceList({"Tokyo"});
-    board->CBPlayer0->setEditText("shown");
+    Child<QComboBox>(board.get(), "CBPlayer0")->setEditText("shown");
     Show();
 
     // A player name that differs only in letter case is refused and stays in the box.
@@ -273,10 +272,12 @@ TEST_F(FormOptTest, NameListsAddOnceDeleteTheSelectedAndComeBackOnOK)
     EXPECT_EQ(Items(opt->ListPlayer), (QStringList{"Alice", QStringLiteral("佐藤")}));
 
     opt->OKBtn->click();
-    EXPECT_EQ(Items(board->CBPlayer0), (QStringList{"Alice", QStringLiteral("佐藤")}));
-    EXPECT_EQ(Items(board->CBPlayer1), (QStringList{"Alice", QStringLiteral("佐藤")}));
-    EXPECT_EQ(Items(board->CBPlace), (QStringList{"Tokyo", "Osaka"}));
-    EXPECT_EQ(board->CBPlayer0->currentText(), "shown");
+    EXPECT_EQ(Items(Child<QComboBox>(board.get(), "CBPlayer0")),
+              (QStringList{"Alice", QStringLiteral("佐藤")}));
+    EXPECT_EQ(Items(Child<QComboBox>(board.get(), "CBPlayer1")),
+              (QStringList{"Alice", QStringLiteral("佐藤")}));
+    EXPECT_EQ(Items(Child<QComboBox>(board.get(), "CBPlace")), (QStringList{"Tokyo", "Osaka"}));
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer0")->currentText(), "shown");
 }
 
 TEST_F(FormOptTest, OKGivesEntriesNobodyTouchedBackWithTheirBytes)
@@ -316,14 +317,14 @@ TEST_F(FormOptTest, DeletingEveryPlayerLeavesEmptyListsAndTheShownTexts)
 {
     Start();
     board->SetPlayerList({"Alice"});
-    board->CBPlayer1->setEditText("Bob");
+    Child<QComboBox>(board.get(), "CBPlayer1")->setEditText("Bob");
     Show();
     opt->ListPlayer->setCurrentRow(0);
     opt->BtnDeletePlayer->click();
     opt->OKBtn->click();
-    EXPECT_EQ(board->CBPlayer0->count(), 0);
-    EXPECT_EQ(board->CBPlayer1->count(), 0);
-    EXPECT_EQ(board->CBPlayer1->currentText(), "Bob");
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer0")->count(), 0);
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer1")->count(), 0);
+    EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlayer1")->currentText(), "Bob");
 }
 
 TEST_F(FormOptTest, ColourDialogOffersDefaultAndCurrentAndRemembersItsLastChoice)
@@ -366,7 +367,7 @@ TEST_F(FormOptTest, OKHandsBackTheOptionsAndRewritesTheAppletSection)
     opt->ChkAutoSaveData->setChecked(false);
     opt->RadioAuto->setChecked(true);
     opt->CheckNextMoveNumber->setChecked(false);
-    board->ImageBoard.SetSize(1, 1); // OK draws the panels again even without a new colour
+    board->BoardPanels().SetSize(1, 1); // OK draws the panels again even without a new colour
     opt->OKBtn->click();
     EXPECT_FALSE(opt->isVisible());
     EXPECT_FALSE(board->GetEngine().GetGuide());
@@ -413,7 +414,7 @@ TEST_F(FormOptTest, CancelAndEscapeHandNothingBackAndWriteNothing)
         EXPECT_FALSE(opt->isVisible());
         EXPECT_TRUE(board->GetEngine().GetGuide());
         EXPECT_EQ(board->GetAppletData().TWait, 100);
-        EXPECT_EQ(board->CBPlace->count(), 1);
+        EXPECT_EQ(Child<QComboBox>(board.get(), "CBPlace")->count(), 1);
         EXPECT_TRUE(Ini().isEmpty());
     }
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "endgame/endgame_solver.h"
+#include "engine/instructionset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -196,13 +196,13 @@ TEST(ExactSolverTest, AgreesWithThePlainSolverOnRandomPositionsUnderBothRules)
 // The plain instruction set's build gives what the BMI2 build gives (where both are made).
 TEST(ExactSolverTest, PlainBuildAgreesWithThePlainSolver)
 {
-    endgame::solver::AllowBmi2Build(false);
+    instructionset::AllowBmi2(false);
     TExactSolver solver(4, 2);
     for (int empties = 6; empties <= 10; ++empties)
         for (const TPosition8& pos : RandomCases(11, empties, 6))
             for (TCountRule rule : {TCountRule::Standard, TCountRule::EmptyNone})
                 ExpectAgreesWithPlain(solver, pos, rule);
-    endgame::solver::AllowBmi2Build(true);
+    instructionset::AllowBmi2(true);
 }
 
 // Rules apart: a full board, a game over with squares left, a pass at the root.

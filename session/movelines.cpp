@@ -1,4 +1,4 @@
-#include "app/movelines.h"
+#include "session/movelines.h"
 
 #include "engine/gameboard.h"
 

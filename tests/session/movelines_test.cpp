@@ -1,5 +1,5 @@
-#include "app/movelines.h"
 #include "engine/gameboard.h"
+#include "session/movelines.h"
 #include "tests/engine/board_fixtures.h"
 
 #include <gtest/gtest.h>

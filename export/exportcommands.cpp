@@ -1,17 +1,18 @@
-// The main window's export commands: the replay applet's HTML page and its code on the clipboard,
-// and the game diagram as an 8-bit bitmap.
-#include "app/formboard.h"
+#include "export/exportcommands.h"
+
 #include "engine/gameboard.h"
 #include "export/appletblock.h"
 #include "gamefile/fileio.h"
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/fileprompts.h"
 #include "platform/sjisconv.h"
 
 #include <QBuffer>
 #include <QByteArray>
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -35,6 +36,10 @@ bool DrawDiagram(const TGameBoard& engine, int size, QImage& image)
     QImage reduced =
         picture.GetImage().convertToFormat(QImage::Format_Indexed8, image.colorTable());
     if (reduced.isNull() || reduced.width() != size) return false;
+    // The writer stores whole rows, the bytes that pad them to 4 too; Qt leaves those as the
+    // memory held them, which would put stray bytes into the file.
+    for (int y = 0; y < size; ++y)
+        std::memset(reduced.scanLine(y) + size, 0, std::size_t(reduced.bytesPerLine() - size));
     image = std::move(reduced);
     return true;
 }
@@ -60,42 +65,60 @@ FileDialogOptions SaveOptions(const QString& filter, const char* ext, const std:
 
 } // namespace
 
-void TFormBoard::MnuAppletClick()
+TExportCommands::TExportCommands(TGameSession& session, TExportWindow& window)
+    : Session(session), Window(window)
 {
-    FileDialogOptions options = SaveOptions(HtmlFilter, HtmlExt, AplDir);
+    // The 256-colour picture for bitmap export: the 6 x 6 x 6 colour cube, then black.
+    Picture = QImage(1, 1, QImage::Format_Indexed8);
+    QList<QRgb> palette(256, qRgb(0, 0, 0));
+    for (int i = 0; i < 216; ++i)
+        palette[i] = qRgb((i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
+    Picture.setColorTable(palette);
+    Picture.fill(0);
+}
+
+void TExportCommands::AppletPage()
+{
+    QWidget* owner = Window.DialogOwner();
+    FileDialogOptions options = SaveOptions(HtmlFilter, HtmlExt, Window.DialogFolders().Applet);
     // SaveDialog2CanClose.
-    options.CanClose = [this](const std::string& path) { return ConfirmOverwrite(path, HtmlExt); };
-    const auto path = AppDialogs().SaveFile(options, this);
+    options.CanClose = [owner](const std::string& path) {
+        return ConfirmOverwrite(path, HtmlExt, owner);
+    };
+    const auto path = AppDialogs().SaveFile(options, owner);
     if (!path) return;
-    if (!WriteAppletPage(*path, AppletFile, *Engine, AppletData)) {
+    if (!WriteAppletPage(*path, Window.AppletTemplateFile(), Session.Engine(),
+                         Window.GetAppletData())) {
         // Like any unexpected failure: an error box naming the file; the folder stays as it was.
         AppDialogs().MessageBox(FromNativePath(*path) +
                                     QStringLiteral("\nファイルを作成できません。"),
-                                Caption, MsgIcon::Error, MsgButtons::Ok, this);
+                                Caption, MsgIcon::Error, MsgButtons::Ok, owner);
         return;
     }
-    AplDir = FolderOfPath(*path);
+    Window.DialogFolders().Applet = FolderOfPath(*path);
 }
 
-void TFormBoard::Mnu_CopyAppletClick()
+void TExportCommands::CopyApplet()
 {
-    SetClipboardText(AppletBlockText(*Engine, AppletData));
+    SetClipboardText(AppletBlockText(Session.Engine(), Window.GetAppletData()));
 }
 
-void TFormBoard::MnuBitMapClick()
+void TExportCommands::Bitmap()
 {
-    FileDialogOptions options = SaveOptions(BitmapFilter, BitmapExt, BmpDir);
+    QWidget* owner = Window.DialogOwner();
+    FileDialogOptions options = SaveOptions(BitmapFilter, BitmapExt, Window.DialogFolders().Bitmap);
     // SaveDialog3CanClose.
-    options.CanClose = [this](const std::string& path) {
-        return ConfirmOverwrite(path, BitmapExt);
+    options.CanClose = [owner](const std::string& path) {
+        return ConfirmOverwrite(path, BitmapExt, owner);
     };
-    const auto path = AppDialogs().SaveFile(options, this);
+    const auto path = AppDialogs().SaveFile(options, owner);
     if (!path) return;
-    const int size = Engine->GetVariant() == 0 ? StandardPictureSize : LargePictureSize;
-    Engine->SetImages(&ImageBoard, &ImageDisc);
-    if (!DrawDiagram(*Engine, size, ImageBmp) || !WriteBitmap(ImageBmp, *path))
+    TGameBoard& engine = Session.Engine();
+    const int size = engine.GetVariant() == 0 ? StandardPictureSize : LargePictureSize;
+    Window.LendBoardImages(engine);
+    if (!DrawDiagram(engine, size, Picture) || !WriteBitmap(Picture, *path))
         AppDialogs().MessageBox(QStringLiteral("ファイルにアクセスできません"), Caption,
-                                MsgIcon::Warning, MsgButtons::Ok, this);
+                                MsgIcon::Warning, MsgButtons::Ok, owner);
     // The folder is remembered even when the file could not be written.
-    BmpDir = FolderOfPath(*path);
+    Window.DialogFolders().Bitmap = FolderOfPath(*path);
 }

@@ -1,4 +1,4 @@
-#include "app/toolbaricons.h"
+#include "platform/toolbaricons.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -5,7 +5,7 @@
 
 class TGameBoard;
 
-// The lines of the main window's move list: the start line, one line per move and one per pass.
+// The lines of the move list: the start line, one line per move and one per pass.
 // Each line stands for a position of the record; a pass line stands for the same position as the
 // move after which the opponent must pass, so the numbers of the list count moves and passes.
 struct TMoveLine {
