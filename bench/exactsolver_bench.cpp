@@ -12,15 +12,18 @@
 // BM_FindBestMove/<empties>: TGameBoard::FindBestMove (the solver, then the tree where several
 // moves are optimal), the solver's table cleared before each; tree_runs counts the positions
 // that needed the tree.
-// BM_StopLatency/<threads>: how long a stopped search takes to return.
+// BM_FreshSolver/<empties>/<table MB>/<threads>: a solver made for each position and gone after it,
+// as in a fresh velmora-solve. BM_StopLatency/<threads>: how long a stopped search takes to return.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
+// BM_ExactBestPlayed/<empties>/<threads>: SolveBest (standard rule) on eight positions of such play
+// with 20 and 22 empties.
 // BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
 // with 22 and 24 empties, the analysis view's work from its default limit up.
 #include "bench/bench_figures.h"
 #include "endgame/endgame.h"
-#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
+#include "solver/exactsolver.h"
 
 #include "tests/support/endgame_positions.h"
 
@@ -239,8 +242,66 @@ void BM_ExactAllPlayed(benchmark::State& state)
     state.counters["threads"] = solver.Threads();
     figures.Report(state, "");
 }
+void BM_ExactBestPlayed(benchmark::State& state)
+{
+    const std::vector<exact::TPosition8> positions =
+        PlayedPositions(static_cast<int>(state.range(0)), 8);
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)));
+    TFigures figures;
+    for (auto _ : state) {
+        for (const exact::TPosition8& p : positions) {
+            solver.ClearTable();
+            const exact::TSolveResult r = solver.SolveBest(p, exact::TCountRule::Standard);
+            figures.Add(r, r.Score);
+        }
+    }
+    state.counters["threads"] = solver.Threads();
+    figures.Report(state, "");
+}
+BENCHMARK(BM_ExactBestPlayed)
+    ->ArgsProduct({{20, 22}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ExactAllPlayed)
     ->ArgsProduct({{22, 24}, {0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// BM_FreshSolver/<empties>/<table MB>/<threads>: what a fresh velmora-solve pays for one position:
+// a solver made for it (0 threads: every core), SolveBest (standard rule), the solver gone. med_ms
+// and max_ms are the search's own times, made_med_ms and made_max_ms those with the solver's making
+// and unmaking.
+void BM_FreshSolver(benchmark::State& state)
+{
+    const auto positions = PositionsWith(static_cast<int>(state.range(0)));
+    std::vector<double> millis, made;
+    double nodes = 0, searched = 0;
+    for (auto _ : state) {
+        for (const TPosition* p : positions) {
+            const TClock::time_point start = TClock::now();
+            exact::TSolveResult r;
+            {
+                exact::TExactSolver solver(static_cast<std::size_t>(state.range(1)),
+                                           static_cast<int>(state.range(2)));
+                r = solver.SolveBest(PositionOf(*p), exact::TCountRule::Standard);
+            }
+            made.push_back(
+                std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+            millis.push_back(r.Seconds * 1000);
+            nodes += static_cast<double>(r.Nodes);
+            searched += r.Seconds;
+        }
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["med_ms"] = Median(millis);
+    state.counters["max_ms"] = Largest(millis);
+    state.counters["made_med_ms"] = Median(made);
+    state.counters["made_max_ms"] = Largest(made);
+    state.counters["nodes_per_s"] = searched > 0 ? nodes / searched : 0;
+}
+BENCHMARK(BM_FreshSolver)
+    ->ArgsProduct({{16}, {128, 16}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 #include "solver/exactsolver.h"
 
-#include "solver/board10.h"
 #include "endgame/endgame_solver.h"
+#include "solver/board10.h"
 #include "solver/exactsolver_board8.h"
 #include "solver/exactsolver_core.h"
 
@@ -14,6 +14,10 @@
 #include <new>
 #include <thread>
 #include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others,
 // made with the solver, sleep between searches and, while a deep enough one runs, take the moves
@@ -128,7 +132,8 @@ struct TExactSolver::TImpl {
     TImpl(std::size_t tableMegabytes, int threads);
     ~TImpl();
 
-    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore);
+    // empties: the root's, which sizes the part of the table the search uses.
+    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore, int empties);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
     // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
@@ -165,12 +170,18 @@ struct TExactSolver::TImpl {
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
-    // calloc: a large block comes as untouched zero pages, so a big table costs nothing until used.
-    struct TFree {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::unique_ptr<void, TFree> Memory;
+    // The table's memory comes from the system as untouched zero pages, so a big table costs
+    // nothing until used; each page costs a fault and its zeroing at its first touch, though,
+    // which on 4 KB pages makes a small search several times slower than its node rate says.
+    // Hence huge pages where the system gives them (a fault per 2 MB), and a search uses only as
+    // much of the table as its position can fill (UseBuckets), so that a small one touches few.
+    void* Memory = nullptr;
+    std::size_t MemoryBytes = 0;
+    bool Mapped = false;
     std::size_t EntryCount = 0;
+    // Buckets used by some search since the table was last cleared: the part ClearTable wipes.
+    std::size_t TouchedBuckets = 0;
+    void UseBuckets(int empties);
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
@@ -216,11 +227,31 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
     const std::size_t bytes = tableMegabytes << 20;
     std::size_t entries = 2;
     while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
-    constexpr std::size_t line = 64;
-    Memory.reset(std::calloc(entries * sizeof(TEntry) + line, 1));
-    if (!Memory) throw std::bad_alloc();
-    const auto at = reinterpret_cast<std::uintptr_t>(Memory.get());
-    Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    const std::size_t tableBytes = entries * sizeof(TEntry);
+#if defined(__linux__)
+    // A block aligned to the huge page, so that every 2 MB of the table can be one.
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    if (tableBytes >= huge) {
+        MemoryBytes = tableBytes + huge;
+        void* block = mmap(nullptr, MemoryBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (block != MAP_FAILED) {
+            Memory = block;
+            Mapped = true;
+            const auto at = reinterpret_cast<std::uintptr_t>(block);
+            Table.Entries = reinterpret_cast<TEntry*>((at + huge - 1) / huge * huge);
+            madvise(Table.Entries, tableBytes, MADV_HUGEPAGE); // a hint: 4 KB pages work too
+        }
+    }
+#endif
+    if (!Mapped) {
+        constexpr std::size_t line = 64;
+        MemoryBytes = tableBytes + line;
+        Memory = std::calloc(MemoryBytes, 1);
+        if (!Memory) throw std::bad_alloc();
+        const auto at = reinterpret_cast<std::uintptr_t>(Memory);
+        Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    }
     EntryCount = entries;
     Table.BucketMask = entries / 2 - 1;
 
@@ -247,6 +278,24 @@ TExactSolver::TImpl::~TImpl()
     }
     Wake.notify_all();
     for (std::thread& t : Helpers) t.join();
+#if defined(__linux__)
+    if (Mapped) {
+        munmap(Memory, MemoryBytes);
+        return;
+    }
+#endif
+    std::free(Memory);
+}
+
+void TExactSolver::TImpl::UseBuckets(int empties)
+{
+    // A search stores fewer positions than it visits, and visits far fewer than a bucket per
+    // position at 2^(empties + 1) buckets; a table that size keeps nearly all it is given.
+    const int bits = std::clamp(empties + 1, 12, 40);
+    const std::size_t all = EntryCount / 2;
+    const std::size_t buckets = std::min(all, std::size_t{1} << bits);
+    Table.BucketMask = buckets - 1;
+    TouchedBuckets = std::max(TouchedBuckets, buckets);
 }
 
 void TExactSolver::TImpl::Helper(int id)
@@ -401,8 +450,9 @@ void TExactSolver::TImpl::Poll(void* self)
     impl.NextProgress = TClock::now() + impl.ProgressEvery;
 }
 
-void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore)
+void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore, int empties)
 {
+    UseBuckets(empties);
     Start = TClock::now();
     NextProgress = Start + ProgressEvery;
     Current = TProgress{};
@@ -516,7 +566,7 @@ template <class B>
 bool TExactSolver::TImpl::OpenRoot(typename B::TBits p, typename B::TBits o, TCountRule rule,
                                    TRootMove<typename B::TBits>* moves, int& count, TSolveResult& r)
 {
-    Begin(rule, EntryFor<B>(), B::Total);
+    Begin(rule, EntryFor<B>(), B::Total, B::Total - B::Count(p | o));
     count = RootMoves<B>(p, o, moves);
     Current.MovesTotal = count;
     r.Complete = Stop.load() == 0;
@@ -680,8 +730,11 @@ void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
 
 void TExactSolver::ClearTable()
 {
-    // No search runs, and the helpers met their last one through the pool's mutex.
-    std::memset(static_cast<void*>(Impl->Table.Entries), 0, Impl->EntryCount * sizeof(TEntry));
+    // No search runs, and the helpers met their last one through the pool's mutex. The part no
+    // search used since the last clear is still zero (and mostly untouched: leave it so).
+    std::memset(static_cast<void*>(Impl->Table.Entries), 0,
+                Impl->TouchedBuckets * 2 * sizeof(TEntry));
+    Impl->TouchedBuckets = 0;
 }
 
 void TExactSolver::ClearStopRequest()
