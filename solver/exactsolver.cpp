@@ -2,6 +2,7 @@
 
 #include "endgame/endgame_solver.h"
 #include "solver/board10.h"
+#include "solver/evaluation.h"
 #include "solver/exactsolver_board8.h"
 #include "solver/exactsolver_core.h"
 
@@ -81,6 +82,35 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
         out[j] = m;
     }
     return n;
+}
+
+// Roots with this many empties start from the evaluation's estimate.
+constexpr int GuessMinEmpties = 16;
+
+// Alpha-beta on the evaluation, depth moves deep, in its units.
+int EvalSearch(const eval::TWeights& w, uint64_t p, uint64_t o, int depth, int alpha, int beta)
+{
+    if (depth == 0) return eval::Evaluate(w, p, o);
+    const uint64_t moves = TBoard8::Moves(p, o);
+    if (!moves) {
+        if (!TBoard8::Moves(o, p))
+            return FinalScore<TBoard8>(p, o, TCountRule::Standard) * eval::UnitsPerDisc;
+        return -EvalSearch(w, o, p, depth, -beta, -alpha);
+    }
+    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    for (uint64_t m = moves; m; m &= m - 1) {
+        const int sq = TBoard8::First(m);
+        const uint64_t f = TBoard8::Flips(sq, p, o);
+        const int v = -EvalSearch(w, o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                if (v >= beta) break;
+                alpha = v;
+            }
+        }
+    }
+    return best;
 }
 
 // The 8 x 8 builds behind the jobs' entry, which carries every board's position.
@@ -208,6 +238,7 @@ struct TExactSolver::TImpl {
         std::atomic<bool> Failed{false};
         int Best = 0; // the best score proven so far (with Proven), where the next move starts
         bool Proven = false;
+        int Guess = 0; // the root's estimate, where the first moves start
         void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
@@ -215,6 +246,10 @@ struct TExactSolver::TImpl {
     TRootJob Root;
     std::mutex RootMutex; // Root.Best, Root.Result, Current, and the onMove calls
     int MaxScore = 64;    // the board's squares: no score lies beyond
+    const eval::TWeights* Weights = nullptr;
+    // Where the null-window searches of a root start: the evaluation's estimate when there is
+    // one (8 x 8), else 0.
+    template <class B> int RootGuess(typename B::TBits p, typename B::TBits o) const;
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -487,7 +522,7 @@ template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
         int guess = 0;
         {
             std::lock_guard lock(RootMutex);
-            if (Root.Proven) guess = -Root.Best;
+            guess = -(Root.Proven ? Root.Best : Root.Guess);
         }
         int v = 0;
         if (!Root.Failed.load() && Exact(s, moves[i].P, moves[i].O, guess, v)) {
@@ -530,6 +565,24 @@ void TExactSolver::TImpl::AwaitRoot()
     Root.Active.store(false, std::memory_order_release);
 }
 
+template <class B>
+int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) const
+{
+    if constexpr (std::is_same_v<B, TBoard8>) {
+        // Below that the estimate costs more than it saves.
+        if (!Weights || B::Total - B::Count(p | o) < GuessMinEmpties) return 0;
+        constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
+        const int v = EvalSearch(*Weights, p, o, 4, -wide, wide);
+        // Scores are even under the standard rule: the nearest even number of discs.
+        const int discs = (v + (v >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
+                          (2 * eval::UnitsPerDisc) * 2;
+        return std::clamp(discs, -64, 64);
+    } else {
+        (void)p, (void)o;
+        return 0;
+    }
+}
+
 TPosition8 PositionFromCells(const int32_t* cells, int side)
 {
     TPosition8 p;
@@ -558,6 +611,13 @@ TPosition10 PositionFromCells(TBoard10 board, const int32_t* cells, int side)
 TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
     : Impl(std::make_unique<TImpl>(tableMegabytes, threads))
 {
+}
+
+TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads,
+                           const eval::TWeights* weights)
+    : TExactSolver(tableMegabytes, threads)
+{
+    SetEvaluation(weights);
 }
 
 TExactSolver::~TExactSolver() = default;
@@ -600,7 +660,7 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     // The root's value first; then, in square order, the moves that reach it.
     int best = 0;
-    r.Complete = s.Exact(p, o, 0, best);
+    r.Complete = s.Exact(p, o, RootGuess<B>(p, o), best);
     std::sort(moves, moves + count,
               [](const auto& a, const auto& b) { return a.Square < b.Square; });
     most = std::max(most, 1);
@@ -645,6 +705,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
             Root.Done.store(0);
             Root.Failed.store(false);
             Root.Proven = false;
+            Root.Guess = RootGuess<B>(p, o);
             Root.Work = [](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); };
             Root.OnMove = &onMove;
             Root.Result = &r;
@@ -656,7 +717,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
         AwaitRoot();
         r.Complete = !Root.Failed.load();
     } else {
-        int best = 0;
+        int best = RootGuess<B>(p, o);
         for (int i = 0; i < count; ++i) {
             int v = 0;
             // Most moves score near the best one so far, which is where the search starts.
@@ -750,6 +811,17 @@ void TExactSolver::SetProgressInterval(int milliseconds)
 int TExactSolver::Threads() const
 {
     return Impl->ThreadCount;
+}
+
+void TExactSolver::SetEvaluation(const eval::TWeights* weights)
+{
+    Impl->Weights = weights;
+    for (auto& s : Impl->States) s->Weights = weights;
+}
+
+const eval::TWeights* TExactSolver::Evaluation() const
+{
+    return Impl->Weights;
 }
 
 } // namespace exact

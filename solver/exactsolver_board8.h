@@ -17,6 +17,9 @@ struct TBoard8 {
     static constexpr TBits Playable = ~TBits{0};
     static constexpr int Total = 64;
     static constexpr int SplitMin = SplitMin8;
+    // The evaluation (solver/evaluation.h) knows this board: with weights, deep nodes order
+    // their moves by it.
+    static constexpr bool Evaluated = true;
 
     static constexpr TBits Bit(int sq) { return TBits{1} << sq; }
     static int Count(TBits b) { return endgame::bits::Count(b); }

@@ -6,6 +6,10 @@
 #include <thread>
 #include <cstdint>
 
+namespace eval {
+class TWeights;
+}
+
 namespace exact::detail {
 
 // A table entry: the position itself (so that a hit is never a different position) and its data,
@@ -117,6 +121,7 @@ struct TThreadState {
     TSplit* Current = nullptr;              // the split this thread works under
     const std::atomic<int>* Stop = nullptr; // the caller's stop request
     bool Standard = true;                   // counting rule: empties to the winner
+    const eval::TWeights* Weights = nullptr; // orders the 8 x 8 board's deep nodes when given
     int Id = 0;                             // 0 for the caller's thread
     uint64_t Nodes = 0;
     std::atomic<uint64_t> PublishedNodes{0}; // Nodes, for other threads, every few thousand

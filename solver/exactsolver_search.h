@@ -20,9 +20,11 @@
 // EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
 // mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
 // empties the young-brothers-wait splits that share a node's moves with idle threads.
+#include "solver/evaluation.h"
 #include "solver/exactsolver_core.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace exact::detail {
@@ -40,12 +42,12 @@ public:
     using TBits = typename B::TBits;
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
-    static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 8;
+    static inline const int ShallowMax = std::getenv("ES_SHALLOW") ? std::atoi(std::getenv("ES_SHALLOW")) : 6;
+    static inline const int EtcMin = std::getenv("ES_ETC") ? std::atoi(std::getenv("ES_ETC")) : 8;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
-    static constexpr int SortMin = 16;
-    static constexpr int SortDepth = 2;
+    static inline const int SortMin = std::getenv("ES_SORTMIN") ? std::atoi(std::getenv("ES_SORTMIN")) : 16;
+    static inline const int SortDepth = std::getenv("ES_SORTDEPTH") ? std::atoi(std::getenv("ES_SORTDEPTH")) : 2;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
@@ -55,6 +57,19 @@ public:
     static constexpr int PollEvery = 256;
 
     explicit TSearch(TThreadState& state) : S(state) {}
+
+    // DEV tunables
+    static int Tune(const char* name, int def)
+    {
+        const char* v = std::getenv(name);
+        return v ? std::atoi(v) : def;
+    }
+    static inline const int EvalSortMin = Tune("ES_MIN", 18);
+    static inline const int EvalDepthBase = Tune("ES_BASE", 16);
+    static inline const int EvalDepthStep = Tune("ES_STEP", 3);
+    static inline const int EvalDepthMax = Tune("ES_DMAX", 4);
+    static inline const int EvalMobility = Tune("ES_MOB", 16);
+    static inline const int EvalScale = Tune("ES_SCALE", 16);
 
     int Root(TBits p, TBits o, int alpha, int beta)
     {
@@ -381,6 +396,42 @@ private:
     }
 
     // ------------------------------------------------------------------------------------------
+    // The evaluation
+
+    static constexpr bool Evaluated = requires { B::Evaluated; };
+
+    // Alpha-beta on the evaluation, depth moves deep (units of eval::UnitsPerDisc).
+    int EvalSearch(TBits p, TBits o, int depth, int alpha, int beta)
+    {
+        ++S.Nodes;
+        if constexpr (Evaluated) {
+            if (depth == 0) return eval::Evaluate(*S.Weights, p, o);
+            const TBits moves = B::Moves(p, o);
+            if (!moves) {
+                if (!B::Moves(o, p)) return Final(p, B::Count(B::Playable & ~(p | o))) * eval::UnitsPerDisc;
+                return -EvalSearch(o, p, depth, -beta, -alpha);
+            }
+            int best = -eval::MaxValue - eval::UnitsPerDisc;
+            for (TBits m = moves; m; m = B::WithoutFirst(m)) {
+                const int sq = B::First(m);
+                const TBits f = B::Flips(sq, p, o);
+                const int v = -EvalSearch(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+                if (v > best) {
+                    best = v;
+                    if (v > alpha) {
+                        if (v >= beta) break;
+                        alpha = v;
+                    }
+                }
+            }
+            return best;
+        } else {
+            (void)p, (void)o, (void)depth, (void)alpha, (void)beta;
+            return 0;
+        }
+    }
+
+    // ------------------------------------------------------------------------------------------
     // Threads
 
     static constexpr int PackOffset = 128;
@@ -502,6 +553,15 @@ private:
         const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
         for (int i = 0; i < count; ++i) {
             TMove& m = list[i];
+            if (Evaluated && S.Weights && n >= EvalSortMin) {
+                const int depth = std::clamp((n - EvalDepthBase) / EvalDepthStep, 0, EvalDepthMax);
+                constexpr int wide = eval::MaxValue + 2 * eval::UnitsPerDisc;
+                const int v = EvalSearch(m.P, m.O, depth, -wide, wide);
+                const TBits reply = B::Moves(m.P, m.O);
+                m.Key = -v * EvalScale / eval::UnitsPerDisc -
+                        EvalMobility * (B::Count(reply) + B::Count(reply & B::Corners));
+                continue;
+            }
             if (n >= SortMin) {
                 m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
                 continue;
