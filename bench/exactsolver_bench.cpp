@@ -2,12 +2,12 @@
 // thread and with every core, next to the program's stored-tree endgame search on the same
 // positions.
 //
-// BM_ExactBest/<empties>/<threads>: SolveBest on each position of the group (0 threads: every
-// core), the table cleared before each. Counters: med_ms and max_ms per position, nodes_per_s
-// (all nodes over all time), wrong (scores that miss the file's).
-// BM_ExactAll/<empties>/<threads>: the same with SolveAll (every move's score).
-// BM_ExactBeside/<empties>: per position SolveBest with one thread, with every core, and the
-// stored-tree search (endgame::Search, the tree without the solver in front); tree_med_ms,
+// BM_ExactBest/<empties>/<threads>/<eval>: SolveBest on each position of the group (0 threads:
+// every core; eval 1: ordered by the shipped evaluation's weights), the table cleared before each.
+// Counters: med_ms and max_ms per position, nodes_per_s (all nodes over all time), wrong (scores
+// that miss the file's). BM_ExactAll/<empties>/<threads>/<eval>: the same with SolveAll (every
+// move's score). BM_ExactBeside/<empties>: per position SolveBest with one thread, with every core,
+// and the stored-tree search (endgame::Search, the tree without the solver in front); tree_med_ms,
 // tree_max_ms and tree_wrong for it (minutes at 20 empties).
 // BM_FindBestMove/<empties>: TGameBoard::FindBestMove (the solver, then the tree where several
 // moves are optimal), the solver's table cleared before each; tree_runs counts the positions
@@ -16,13 +16,14 @@
 // as in a fresh velmora-solve. BM_StopLatency/<threads>: how long a stopped search takes to return.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
-// BM_ExactBestPlayed/<empties>/<threads>: SolveBest (standard rule) on eight positions of such play
-// with 20 and 22 empties.
+// BM_ExactBestPlayed/<empties>/<threads>/<eval>: SolveBest (standard rule) on eight positions of
+// such play with 20 and 22 empties.
 // BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
 // with 22 and 24 empties, the analysis view's work from its default limit up.
 #include "bench/bench_figures.h"
 #include "endgame/endgame.h"
 #include "engine/gameboard.h"
+#include "solver/evaluation.h"
 #include "solver/exactsolver.h"
 
 #include "tests/support/endgame_positions.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -46,6 +49,23 @@ using endgame_positions::TPosition;
 using TClock = std::chrono::steady_clock;
 
 constexpr std::size_t TableMegabytes = 64;
+
+// The shipped weights, loaded once (the run stops when they cannot be read).
+const eval::TWeights* Weights()
+{
+    static const eval::TLoadResult loaded = eval::LoadWeights(VELMORA_EVAL_FILE);
+    if (!loaded.Weights) {
+        std::fprintf(stderr, "%s: %s\n", VELMORA_EVAL_FILE, loaded.Error.c_str());
+        std::exit(1);
+    }
+    return loaded.Weights.get();
+}
+
+// Argument i of the benchmark: whether it orders by the evaluation.
+const eval::TWeights* WeightsIf(const benchmark::State& state, int i)
+{
+    return state.range(i) != 0 ? Weights() : nullptr;
+}
 
 exact::TPosition8 PositionOf(const TPosition& p)
 {
@@ -79,7 +99,8 @@ struct TFigures {
 template <bool All> void Exact(benchmark::State& state)
 {
     const auto positions = PositionsWith(static_cast<int>(state.range(0)));
-    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)));
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)),
+                               WeightsIf(state, 2));
     TFigures figures;
     for (auto _ : state) {
         figures = TFigures{};
@@ -101,7 +122,7 @@ void BM_ExactBest(benchmark::State& state)
     Exact<false>(state);
 }
 BENCHMARK(BM_ExactBest)
-    ->ArgsProduct({{12, 14, 16, 18, 20}, {1, 0}})
+    ->ArgsProduct({{12, 14, 16, 18, 20}, {1, 0}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -110,7 +131,7 @@ void BM_ExactAll(benchmark::State& state)
     Exact<true>(state);
 }
 BENCHMARK(BM_ExactAll)
-    ->ArgsProduct({{12, 14, 16, 18, 20}, {1, 0}})
+    ->ArgsProduct({{12, 14, 16, 18, 20}, {1, 0}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -246,7 +267,8 @@ void BM_ExactBestPlayed(benchmark::State& state)
 {
     const std::vector<exact::TPosition8> positions =
         PlayedPositions(static_cast<int>(state.range(0)), 8);
-    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)));
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)),
+                               WeightsIf(state, 2));
     TFigures figures;
     for (auto _ : state) {
         for (const exact::TPosition8& p : positions) {
@@ -259,7 +281,7 @@ void BM_ExactBestPlayed(benchmark::State& state)
     figures.Report(state, "");
 }
 BENCHMARK(BM_ExactBestPlayed)
-    ->ArgsProduct({{20, 22}, {1}})
+    ->ArgsProduct({{20, 22}, {1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

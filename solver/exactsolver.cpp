@@ -84,8 +84,10 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
     return n;
 }
 
-// Roots with this many empties start from the evaluation's estimate.
+// Roots with this many empties start from the evaluation's estimate: a search of up to
+// GuessDepth moves, shallower for the smaller positions, whose solves cost little more.
 constexpr int GuessMinEmpties = 16;
+constexpr int GuessDepth = 8;
 
 // Alpha-beta on the evaluation, depth moves deep, in its units.
 int EvalSearch(const eval::TWeights& w, uint64_t p, uint64_t o, int depth, int alpha, int beta)
@@ -572,7 +574,9 @@ int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) con
         // Below that the estimate costs more than it saves.
         if (!Weights || B::Total - B::Count(p | o) < GuessMinEmpties) return 0;
         constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
-        const int v = EvalSearch(*Weights, p, o, 4, -wide, wide);
+        const int empties = B::Total - B::Count(p | o);
+        const int depth = std::min(GuessDepth, empties - GuessMinEmpties + 2);
+        const int v = EvalSearch(*Weights, p, o, depth, -wide, wide);
         // Scores are even under the standard rule: the nearest even number of discs.
         const int discs = (v + (v >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
                           (2 * eval::UnitsPerDisc) * 2;
@@ -613,8 +617,7 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 {
 }
 
-TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads,
-                           const eval::TWeights* weights)
+TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads, const eval::TWeights* weights)
     : TExactSolver(tableMegabytes, threads)
 {
     SetEvaluation(weights);

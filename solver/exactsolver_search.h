@@ -24,7 +24,6 @@
 #include "solver/exactsolver_core.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <thread>
 
 namespace exact::detail {
@@ -42,12 +41,22 @@ public:
     using TBits = typename B::TBits;
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
-    static inline const int ShallowMax = std::getenv("ES_SHALLOW") ? std::atoi(std::getenv("ES_SHALLOW")) : 6;
-    static inline const int EtcMin = std::getenv("ES_ETC") ? std::atoi(std::getenv("ES_ETC")) : 8;
+    static constexpr int ShallowMax = 6;
+    static constexpr int EtcMin = 8;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
-    static inline const int SortMin = std::getenv("ES_SORTMIN") ? std::atoi(std::getenv("ES_SORTMIN")) : 16;
-    static inline const int SortDepth = std::getenv("ES_SORTDEPTH") ? std::atoi(std::getenv("ES_SORTDEPTH")) : 2;
+    static constexpr int SortMin = 16;
+    static constexpr int SortDepth = 2;
+    // With the evaluation's weights, nodes with this many empties order their moves by a search
+    // on the evaluation instead, deeper with more empties: ((n - EvalDepthBase) / EvalDepthStep
+    // moves, at most EvalDepthMax), together with the opponent's replies (EvalMobility a reply,
+    // EvalScale a disc of the evaluation).
+    static constexpr int EvalSortMin = 14;
+    static constexpr int EvalDepthBase = 8;
+    static constexpr int EvalDepthStep = 4;
+    static constexpr int EvalDepthMax = 6;
+    static constexpr int EvalMobility = 32;
+    static constexpr int EvalScale = 16;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
@@ -57,19 +66,6 @@ public:
     static constexpr int PollEvery = 256;
 
     explicit TSearch(TThreadState& state) : S(state) {}
-
-    // DEV tunables
-    static int Tune(const char* name, int def)
-    {
-        const char* v = std::getenv(name);
-        return v ? std::atoi(v) : def;
-    }
-    static inline const int EvalSortMin = Tune("ES_MIN", 18);
-    static inline const int EvalDepthBase = Tune("ES_BASE", 16);
-    static inline const int EvalDepthStep = Tune("ES_STEP", 3);
-    static inline const int EvalDepthMax = Tune("ES_DMAX", 4);
-    static inline const int EvalMobility = Tune("ES_MOB", 16);
-    static inline const int EvalScale = Tune("ES_SCALE", 16);
 
     int Root(TBits p, TBits o, int alpha, int beta)
     {
@@ -408,7 +404,8 @@ private:
             if (depth == 0) return eval::Evaluate(*S.Weights, p, o);
             const TBits moves = B::Moves(p, o);
             if (!moves) {
-                if (!B::Moves(o, p)) return Final(p, B::Count(B::Playable & ~(p | o))) * eval::UnitsPerDisc;
+                if (!B::Moves(o, p))
+                    return Final(p, B::Count(B::Playable & ~(p | o))) * eval::UnitsPerDisc;
                 return -EvalSearch(o, p, depth, -beta, -alpha);
             }
             int best = -eval::MaxValue - eval::UnitsPerDisc;
@@ -623,10 +620,15 @@ private:
 
         // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
         if (n >= EtcMin) {
+            // The children's buckets are far apart in memory: ask for all of them at once.
+            uint64_t hashes[B::Squares];
+            for (int i = 0; i < count; ++i) {
+                hashes[i] = B::Hash(list[i].P, list[i].O);
+                __builtin_prefetch(Bucket(hashes[i]));
+            }
             for (int i = 0; i < count; ++i) {
                 TFound child;
-                if (Probe(list[i].P, list[i].O, B::Hash(list[i].P, list[i].O), child) &&
-                    -child.Upper >= beta) {
+                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
                     Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
                     return -child.Upper;
                 }
