@@ -18,6 +18,8 @@
 // that leaves the other fewest replies), SolveBest.
 // BM_ExactBestPlayed/<empties>/<threads>/<eval>: SolveBest (standard rule) on eight positions of
 // such play with 20 and 22 empties.
+// BM_ExactBestGames/<empties>/<threads>/<eval>: SolveBest on sixteen positions of real games of
+// 2023 with 20 and 22 empties.
 // BM_ExactAllPlayed/<empties>/<threads>: SolveAll (standard rule) on eight positions of such play
 // with 22 and 24 empties, the analysis view's work from its default limit up.
 #include "bench/bench_figures.h"
@@ -34,6 +36,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -229,6 +233,59 @@ std::vector<exact::TPosition8> PlayedPositions(int empties, int count)
     }
     return out;
 }
+
+// Positions of real play: the first count games of the archive's year 2023 (held out of the
+// evaluation's training) that reach the given empties with the side to move able to move. A
+// record is 68 bytes after the file's 16: 8 of names and scores, then 60 moves as row * 10 +
+// column (1-based; 0 after the last).
+std::vector<exact::TPosition8> GamePositions(int empties, int count)
+{
+    std::vector<exact::TPosition8> out;
+    std::ifstream in(std::string(VELMORA_SHARED_DIR) + "/wthor/WTH_2023.wtb", std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = 16; at + 68 <= data.size() && static_cast<int>(out.size()) < count;
+         at += 68) {
+        TGameBoard b;
+        b.NewGame(0, 0);
+        bool legal = true;
+        for (int i = 0; i < 60 && legal && b.GetStartEmpties() - b.GetCurrent() > empties; ++i) {
+            const int code = static_cast<unsigned char>(data[at + 8 + i]);
+            const int x = code % 10 - 1, y = code / 10 - 1;
+            legal = x >= 0 && x < 8 && y >= 0 && y < 8 && b.CanPlay(x, y, b.SideToMove()) &&
+                    b.PlayMove(x, y, b.SideToMove()) > 0;
+        }
+        if (!legal || b.IsGameOver() || b.GetStartEmpties() - b.GetCurrent() != empties) continue;
+        int32_t cells[64];
+        for (int s = 0; s < 64; ++s) cells[s] = b.CellAt(b.GetCurrent(), s % 8, s / 8);
+        out.push_back(exact::PositionFromCells(cells, b.SideToMove()));
+    }
+    return out;
+}
+
+// BM_ExactBestGames/<empties>/<threads>/<eval>: SolveBest (standard rule) on sixteen positions of
+// real games, the table cleared before each.
+void BM_ExactBestGames(benchmark::State& state)
+{
+    const std::vector<exact::TPosition8> positions =
+        GamePositions(static_cast<int>(state.range(0)), 16);
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(1)),
+                               WeightsIf(state, 2));
+    TFigures figures;
+    for (auto _ : state) {
+        for (const exact::TPosition8& p : positions) {
+            solver.ClearTable();
+            const exact::TSolveResult r = solver.SolveBest(p, exact::TCountRule::Standard);
+            figures.Add(r, r.Score);
+        }
+    }
+    state.counters["positions"] = static_cast<double>(positions.size());
+    state.counters["threads"] = solver.Threads();
+    figures.Report(state, "");
+}
+BENCHMARK(BM_ExactBestGames)
+    ->ArgsProduct({{20, 22}, {1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Exact24(benchmark::State& state)
 {
