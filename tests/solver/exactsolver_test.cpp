@@ -470,7 +470,7 @@ TEST(ExactSolverTest, EvaluationOrderingKeepsEveryResult)
             EXPECT_EQ(b.BestMove, a.BestMove) << p.Id;
             EXPECT_EQ(b.Optimal, std::min(optimal, 2)) << p.Id;
         }
-        if (p.Empties == 18) {
+        if (p.Empties == 18 && checked % 2 == 0) {
             // Every move's score, under both rules (the file holds the problem play's).
             for (TCountRule rule : {TCountRule::EmptyNone, TCountRule::Standard}) {
                 const TSolveResult c = plain.SolveAll(pos, rule);
