@@ -1,8 +1,8 @@
 #include "solver/evaluation.h"
 
-#include "engine/endgame_bits.h"
 #include "solver/evaluation_patterns.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -17,7 +17,7 @@ constexpr const char* ProgramFolderVariable = "VELMORA_PROGRAM_DIR";
 
 int TableEntries()
 {
-    int entries = 0;
+    int entries = 2 * MobilityClasses;
     for (int type = 0; type < TypeCount; ++type) entries += Pow3[Length[type]];
     return entries;
 }
@@ -54,6 +54,8 @@ TWeights::TWeights(const std::vector<int16_t>& stageFeatures, std::string note)
             Stages[s].Table[type] = table;
             table += dense.size();
         }
+        std::copy_n(features + maps.MobilityOffset, 2 * MobilityClasses, table);
+        Stages[s].Mobility = table;
     }
 }
 
@@ -73,13 +75,16 @@ int Evaluate(const TWeights& weights, uint64_t mover, uint64_t opponent)
     uint64_t p[ViewCount], o[ViewCount];
     Views(mover, p);
     Views(opponent, o);
-    const int empties = 64 - endgame::bits::Count(mover | opponent);
+    const int empties = 64 - Count(mover | opponent);
     const TWeights::TStage& stage = weights.Stage(StageOf(empties));
+    int moverMobility = 0, opponentMobility = 0;
+    Mobilities(mover, opponent, moverMobility, opponentMobility);
     const int sum =
         stage.Bias + Sum<Corner9>(t, stage, p, o) + Sum<Corner10>(t, stage, p, o) +
         Sum<Edge10>(t, stage, p, o) + Sum<Row2>(t, stage, p, o) + Sum<Row3>(t, stage, p, o) +
         Sum<Row4>(t, stage, p, o) + Sum<Diag8>(t, stage, p, o) + Sum<Diag7>(t, stage, p, o) +
-        Sum<Diag6>(t, stage, p, o) + Sum<Diag5>(t, stage, p, o) + Sum<Diag4>(t, stage, p, o);
+        Sum<Diag6>(t, stage, p, o) + Sum<Diag5>(t, stage, p, o) + Sum<Diag4>(t, stage, p, o) +
+        stage.Mobility[moverMobility] + stage.Mobility[MobilityClasses + opponentMobility];
     return sum >= MaxValue ? MaxValue - 1 : sum <= -MaxValue ? -MaxValue + 1 : sum;
 }
 

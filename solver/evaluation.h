@@ -35,6 +35,7 @@ public:
     struct TStage {
         int Bias = 0;
         const int16_t* Table[PatternTypes] = {};
+        const int16_t* Mobility = nullptr; // the mover's by number of moves, then the opponent's
     };
 
     // stageWeights: per stage the bias and every class's weight, as the weights file holds them

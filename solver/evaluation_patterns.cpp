@@ -76,7 +76,8 @@ TCanonicalMaps MakeCanonicalMaps()
         maps.Offset[type] = offset;
         offset += classes;
     }
-    maps.FeaturesPerStage = offset;
+    maps.MobilityOffset = offset;
+    maps.FeaturesPerStage = offset + 2 * MobilityClasses;
     return maps;
 }
 
@@ -132,7 +133,7 @@ const TCanonicalMaps& CanonicalMaps()
     return maps;
 }
 
-void Features(uint64_t mover, uint64_t opponent, uint32_t out[CopyCount])
+void Features(uint64_t mover, uint64_t opponent, uint32_t out[FeatureCount])
 {
     const TTernary& t = Ternary();
     const TCanonicalMaps& maps = CanonicalMaps();
@@ -150,6 +151,10 @@ void Features(uint64_t mover, uint64_t opponent, uint32_t out[CopyCount])
     TypeFeatures<Diag6>(t, maps, p, o, out);
     TypeFeatures<Diag5>(t, maps, p, o, out);
     TypeFeatures<Diag4>(t, maps, p, o, out);
+    int moverMobility = 0, opponentMobility = 0;
+    Mobilities(mover, opponent, moverMobility, opponentMobility);
+    out[0] = maps.MobilityOffset + moverMobility;
+    out[1] = maps.MobilityOffset + MobilityClasses + opponentMobility;
 }
 
 } // namespace eval::patterns

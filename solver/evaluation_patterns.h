@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The patterns of the evaluation, shared by the evaluation itself, the weights file's loader and
 // the training.
 //
@@ -138,6 +142,94 @@ inline constexpr TCopies Copies[TypeCount] = {
 };
 inline constexpr int CopyCount = 46;
 
+// Besides the patterns, a weight per number of legal moves of either side (more than
+// MobilityClasses - 1 count as that many).
+inline constexpr int MobilityClasses = 33;
+// Features per position: one per pattern copy, the mover's and the opponent's mobility.
+inline constexpr int FeatureCount = CopyCount + 2;
+
+// The empty squares where p may play against o: runs of o's discs, up to six long, closed by p.
+inline uint64_t Moves(uint64_t p, uint64_t o)
+{
+    const uint64_t inner = o & 0x7E7E7E7E7E7E7E7E;
+    uint64_t moves = 0;
+    auto along = [&](int shift, uint64_t mask) {
+        uint64_t up = mask & (p << shift), down = mask & (p >> shift);
+        for (int i = 0; i < 5; ++i) {
+            up |= mask & (up << shift);
+            down |= mask & (down >> shift);
+        }
+        moves |= (up << shift) | (down >> shift);
+    };
+    along(1, inner);
+    along(8, o);
+    along(7, inner);
+    along(9, inner);
+    return moves & ~(p | o);
+}
+
+// Bits set, without a library call where the build has no POPCNT instruction.
+inline int Count(uint64_t b)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcountll(b);
+#else
+    b -= (b >> 1) & 0x5555555555555555;
+    b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((b * 0x0101010101010101) >> 56);
+#endif
+}
+
+inline int MobilityClass(uint64_t moves)
+{
+    const int n = Count(moves);
+    return n < MobilityClasses ? n : MobilityClasses - 1;
+}
+
+inline int Mobility(uint64_t p, uint64_t o)
+{
+    return MobilityClass(Moves(p, o));
+}
+
+#if defined(__SSE2__)
+namespace detail {
+// One direction of Moves for both sides at once: lane 0 finds p's moves, lane 1 o's.
+template <int Shift> inline __m128i Along(__m128i generate, __m128i mask)
+{
+    __m128i up = _mm_and_si128(mask, _mm_slli_epi64(generate, Shift));
+    __m128i down = _mm_and_si128(mask, _mm_srli_epi64(generate, Shift));
+    for (int i = 0; i < 5; ++i) {
+        up = _mm_or_si128(up, _mm_and_si128(mask, _mm_slli_epi64(up, Shift)));
+        down = _mm_or_si128(down, _mm_and_si128(mask, _mm_srli_epi64(down, Shift)));
+    }
+    return _mm_or_si128(_mm_slli_epi64(up, Shift), _mm_srli_epi64(down, Shift));
+}
+} // namespace detail
+#endif
+
+// Both sides' mobility classes: the evaluation's costliest part but the patterns, so both are
+// found in one pass where the processor has two 64-bit lanes (every x86-64 has).
+inline void Mobilities(uint64_t p, uint64_t o, int& mover, int& opponent)
+{
+#if defined(__SSE2__)
+    const __m128i generate = _mm_set_epi64x(static_cast<long long>(o), static_cast<long long>(p));
+    const __m128i through = _mm_set_epi64x(static_cast<long long>(p), static_cast<long long>(o));
+    const __m128i inner = _mm_and_si128(through, _mm_set1_epi64x(0x7E7E7E7E7E7E7E7E));
+    const __m128i moves = _mm_or_si128(
+        _mm_or_si128(detail::Along<1>(generate, inner), detail::Along<8>(generate, through)),
+        _mm_or_si128(detail::Along<7>(generate, inner), detail::Along<9>(generate, inner)));
+    alignas(16) uint64_t lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), moves);
+    const uint64_t empty = ~(p | o);
+    mover = MobilityClass(lanes[0] & empty);
+    opponent = MobilityClass(lanes[1] & empty);
+#else
+    mover = Mobility(p, o);
+    opponent = Mobility(o, p);
+#endif
+}
+
 // Binary digits to base 3: Ternary[bits] has digit k = bit k.
 struct TTernary {
     uint16_t Of[1024];
@@ -159,12 +251,13 @@ struct TCanonicalMaps {
     std::array<std::vector<uint32_t>, TypeCount> Dense;
     std::array<int, TypeCount> Classes{};
     std::array<int, TypeCount> Offset{};
+    int MobilityOffset = 0; // the mover's mobility weights, then the opponent's
     int FeaturesPerStage = 0;
 };
 const TCanonicalMaps& CanonicalMaps();
 
-// The stage's feature numbers (one per copy, CopyCount of them; the bias, feature 0, is not
-// listed) of a position, for the training.
-void Features(uint64_t mover, uint64_t opponent, uint32_t out[CopyCount]);
+// The stage's feature numbers (FeatureCount of them; the bias, feature 0, is not listed) of a
+// position, for the training.
+void Features(uint64_t mover, uint64_t opponent, uint32_t out[FeatureCount]);
 
 } // namespace eval::patterns

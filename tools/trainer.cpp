@@ -81,40 +81,59 @@ struct TSample {
 };
 
 // The labels of one game's positions, appended to samples.
-void LabelGame(const TGame& game, bool validation, int solveEmpties, exact::TExactSolver& solver,
-               std::vector<TPly>& plies, std::vector<TSample>& samples)
+void LabelGame(const TGame& game, bool validation, const TOptions& options,
+               exact::TExactSolver& solver, std::vector<TPly>& plies, std::vector<TSample>& samples)
 {
     if (!Replay(game, plies)) return;
+    const std::size_t first = samples.size();
+    // Black's view of the value at 24 empties and at the first exactly solved position.
+    const double theoretical = 2 * game.Theoretical - 64;
+    double solved = 2 * game.BlackDiscs - 64;
+    int solvedEmpties = -1;
     for (const TPly& ply : plies) {
         const int empties = 64 - endgame::bits::Count(ply.Mover | ply.Opponent);
         const int sign = ply.BlackToMove ? 1 : -1;
-        float label;
-        if (empties >= TheoreticalEmpties)
-            label = static_cast<float>(sign * (2 * game.Theoretical - 64));
-        else if (empties <= solveEmpties)
-            label = static_cast<float>(
-                solver.SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard).Score);
-        else
-            label = static_cast<float>(sign * (2 * game.BlackDiscs - 64));
-        samples.push_back(
-            {ply.Mover, ply.Opponent, label, static_cast<uint8_t>(empties), validation});
+        double label = sign * theoretical;
+        if (empties <= options.SolveEmpties) {
+            label = solver.SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard).Score;
+            if (solvedEmpties < 0) {
+                solvedEmpties = empties;
+                solved = sign * label;
+            }
+        }
+        samples.push_back({ply.Mover, ply.Opponent, static_cast<float>(label),
+                           static_cast<uint8_t>(empties), validation});
+    }
+    // Between the two, the value moves from the one to the other as the players err.
+    const double end = solvedEmpties < 0 ? 0 : solvedEmpties;
+    for (std::size_t i = first; i < samples.size(); ++i) {
+        TSample& s = samples[i];
+        if (s.Empties >= TheoreticalEmpties || int(s.Empties) <= options.SolveEmpties) continue;
+        const int sign = plies[i - first].BlackToMove ? 1 : -1;
+        double black = 2 * game.BlackDiscs - 64;
+        if (options.Between == TBetween::Solved)
+            black = solved;
+        else if (options.Between == TBetween::Interpolated)
+            black =
+                solved + (theoretical - solved) * (s.Empties - end) / (TheoreticalEmpties - end);
+        s.Label = static_cast<float>(sign * black);
     }
 }
 
-// The least-squares fit of one stage: features of every sample (CopyCount each, the bias left
+// The least-squares fit of one stage: features of every sample (FeatureCount each, the bias left
 // implicit), solved by conjugate gradients on the normal equations with a ridge penalty on every
 // weight but the bias.
 class TStageFit {
 public:
-    TStageFit(const std::vector<TSample>& samples, int stage)
+    TStageFit(const std::vector<TSample>& samples, int stage, int window)
     {
-        const int lo = 2 * stage - 2, hi = 2 * stage + 3;
+        const int lo = 2 * stage - window, hi = 2 * stage + 1 + window;
         for (const TSample& s : samples) {
             if (s.Empties < lo || s.Empties > hi) continue;
             std::vector<uint32_t>& f = s.Validation ? ValidationFeatures : Features;
             std::vector<float>& y = s.Validation ? ValidationLabels : Labels;
             const std::size_t at = f.size();
-            f.resize(at + CopyCount);
+            f.resize(at + FeatureCount);
             eval::patterns::Features(s.Mover, s.Opponent, f.data() + at);
             y.push_back(s.Label);
         }
@@ -129,36 +148,52 @@ public:
         TStageReport report;
         report.Samples = Samples();
         if (Labels.empty()) return report;
-        std::vector<double> penalty(n, ridge);
-        penalty[0] = 0;
-        // r = A'y - (A'A + D) x with x = 0.
-        std::vector<double> r(n, 0.0), p, q(n), Ap(Labels.size());
+        // The bias is penalised too: every pattern type and either mobility alone can stand in
+        // for it (their weights sum to one per position), so an unpenalised bias lets those
+        // drift apart to large opposite values beyond what a weight of the file can hold.
+        std::vector<double> penalty(n, std::max(ridge, 1e-3));
+        // Conjugate gradients preconditioned by the diagonal (how often each feature occurs, and
+        // its penalty): the bias and the mobility weights occur in every position, a rare
+        // pattern class in a handful, and without it the few common ones would take most of
+        // the iterations.
+        std::vector<double> diagonal(penalty), r(n, 0.0), z(n), p, q(n), Ap(Labels.size());
         for (std::size_t i = 0; i < Labels.size(); ++i) {
             r[0] += Labels[i];
-            for (int c = 0; c < CopyCount; ++c) r[Features[i * CopyCount + c]] += Labels[i];
+            diagonal[0] += 1;
+            for (int c = 0; c < FeatureCount; ++c) {
+                r[Features[i * FeatureCount + c]] += Labels[i];
+                diagonal[Features[i * FeatureCount + c]] += 1;
+            }
         }
-        p = r;
-        double rs = Dot(r, r);
+        for (double& d : diagonal)
+            if (d <= 0) d = 1;
+        auto precondition = [&] {
+            for (int j = 0; j < n; ++j) z[j] = r[j] / diagonal[j];
+        };
+        precondition();
+        p = z;
+        double rz = Dot(r, z);
         std::vector<double> best = x;
         double bestError =
             ValidationLabels.empty() ? 0 : Error(x, ValidationFeatures, ValidationLabels, true);
         int bestIteration = 0;
-        for (int it = 1; it <= maxIterations && rs > 0; ++it) {
+        for (int it = 1; it <= maxIterations && rz > 0; ++it) {
             Multiply(p, Ap);
             std::fill(q.begin(), q.end(), 0.0);
             for (std::size_t i = 0; i < Labels.size(); ++i) {
                 q[0] += Ap[i];
-                for (int c = 0; c < CopyCount; ++c) q[Features[i * CopyCount + c]] += Ap[i];
+                for (int c = 0; c < FeatureCount; ++c) q[Features[i * FeatureCount + c]] += Ap[i];
             }
             for (int j = 0; j < n; ++j) q[j] += penalty[j] * p[j];
-            const double alpha = rs / Dot(p, q);
+            const double alpha = rz / Dot(p, q);
             for (int j = 0; j < n; ++j) {
                 x[j] += alpha * p[j];
                 r[j] -= alpha * q[j];
             }
-            const double rsNext = Dot(r, r);
-            for (int j = 0; j < n; ++j) p[j] = r[j] + rsNext / rs * p[j];
-            rs = rsNext;
+            precondition();
+            const double rzNext = Dot(r, z);
+            for (int j = 0; j < n; ++j) p[j] = z[j] + rzNext / rz * p[j];
+            rz = rzNext;
             if (!ValidationLabels.empty() && (it % 5 == 0 || it == maxIterations)) {
                 const double e = Error(x, ValidationFeatures, ValidationLabels, true);
                 if (e < bestError) {
@@ -190,7 +225,7 @@ private:
     {
         for (std::size_t i = 0; i < Labels.size(); ++i) {
             double s = x[0];
-            for (int c = 0; c < CopyCount; ++c) s += x[Features[i * CopyCount + c]];
+            for (int c = 0; c < FeatureCount; ++c) s += x[Features[i * FeatureCount + c]];
             out[i] = s;
         }
     }
@@ -205,7 +240,7 @@ private:
         double sum = 0;
         for (std::size_t i = 0; i < y.size(); ++i) {
             double s = x[0];
-            for (int c = 0; c < CopyCount; ++c) s += x[f[i * CopyCount + c]];
+            for (int c = 0; c < FeatureCount; ++c) s += x[f[i * FeatureCount + c]];
             sum += squared ? (s - y[i]) * (s - y[i]) : std::fabs(s - y[i]);
         }
         return sum / static_cast<double>(y.size());
@@ -215,8 +250,9 @@ private:
     std::vector<float> Labels, ValidationLabels;
 };
 
-int16_t ToUnits(double discs)
+int16_t ToUnits(double discs, int& clipped)
 {
+    if (std::fabs(discs) * eval::UnitsPerDisc > 32767) ++clipped;
     const double units = std::nearbyint(discs * eval::UnitsPerDisc);
     return static_cast<int16_t>(std::clamp(units, -32767.0, 32767.0));
 }
@@ -328,7 +364,7 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
         std::vector<TPly> plies;
         const std::size_t end = std::min(games.size(), std::size_t(block + 1) * BlockGames);
         for (std::size_t g = std::size_t(block) * BlockGames; g < end; ++g)
-            LabelGame(games[g], validation[g], options.SolveEmpties, *solvers[worker], plies,
+            LabelGame(games[g], validation[g], options, *solvers[worker], plies,
                       blockSamples[block]);
         const int n = ++done;
         if (n % 50 == 0 || n == blocks)
@@ -350,19 +386,22 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
     result.Stages.resize(StageCount);
     ParallelFor(StageCount, threads, [&](int i, int) {
         const int stage = StageCount - 1 - i;
-        TStageFit fit(samples, stage);
+        TStageFit fit(samples, stage, options.Window);
         std::vector<double> x;
         TStageReport report = fit.Solve(options.MaxIterations, options.Ridge, x);
         report.Stage = stage;
+        int clipped = 0;
         for (int j = 0; j < features; ++j)
-            result.Weights[std::size_t(stage) * features + j] = ToUnits(x[j]);
+            result.Weights[std::size_t(stage) * features + j] = ToUnits(x[j], clipped);
+        report.Clipped = clipped;
         result.Stages[stage] = report;
         char line[160];
         std::snprintf(line, sizeof line,
                       "stage %2d (%2d-%2d empties): %7d positions, %3d iterations, error %.2f "
-                      "(fit) %.2f (kept aside)",
+                      "(fit) %.2f (kept aside)%s",
                       stage, 2 * stage, 2 * stage + 1, report.Samples, report.Iterations,
-                      report.TrainError, report.ValidationError);
+                      report.TrainError, report.ValidationError,
+                      clipped ? ", weights out of range cut" : "");
         say(line);
     });
     result.FitSeconds = Seconds(fitStart);
@@ -370,15 +409,61 @@ TResult Train(const std::vector<TGame>& games, const TOptions& options,
     char note[400];
     std::snprintf(note, sizeof note,
                   "velmora-train: %zu games (%d..%d), seed %d, exact labels at %d empties and "
-                  "fewer, theoretical score from %d, final result between; ridge %g, at most %d "
+                  "fewer, theoretical score from %d, %s between; ridge %g, window %d, at most %d "
                   "iterations, %d%% kept aside",
                   games.size(), games.empty() ? 0 : games.front().Year,
                   games.empty() ? 0 : games.back().Year, options.Seed, options.SolveEmpties,
-                  TheoreticalEmpties, options.Ridge, options.MaxIterations,
-                  options.ValidationPercent);
+                  TheoreticalEmpties,
+                  options.Between == TBetween::Final    ? "final result"
+                  : options.Between == TBetween::Solved ? "first solved score"
+                                                        : "interpolated",
+                  options.Ridge, options.Window, options.MaxIterations, options.ValidationPercent);
     result.Note = note;
     if (!options.Note.empty()) result.Note += "; " + options.Note;
     return result;
+}
+
+namespace {
+
+TError Summary(std::vector<double> errors)
+{
+    TError e;
+    e.Positions = static_cast<int>(errors.size());
+    if (errors.empty()) return e;
+    double sum = 0;
+    for (double v : errors) sum += v;
+    e.Mean = sum / static_cast<double>(errors.size());
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    e.Median = errors[errors.size() / 2];
+    return e;
+}
+
+} // namespace
+
+TError ExactError(const eval::TWeights& weights, const std::vector<TGame>& games, int empties,
+                  std::size_t most, int threads)
+{
+    const int count = static_cast<int>(std::min(most, games.size()));
+    std::vector<double> errors(count, -1);
+    const int n = Threads(threads);
+    std::vector<std::unique_ptr<exact::TExactSolver>> solvers(n);
+    ParallelFor(count, n, [&](int g, int worker) {
+        if (!solvers[worker]) solvers[worker] = std::make_unique<exact::TExactSolver>(16, 1);
+        std::vector<TPly> plies;
+        if (!Replay(games[g], plies)) return;
+        for (const TPly& ply : plies) {
+            if (64 - endgame::bits::Count(ply.Mover | ply.Opponent) != empties) continue;
+            const int score =
+                solvers[worker]
+                    ->SolveBest({ply.Mover, ply.Opponent}, exact::TCountRule::Standard)
+                    .Score;
+            errors[g] = std::fabs(eval::Evaluate(weights, ply.Mover, ply.Opponent) /
+                                      double(eval::UnitsPerDisc) -
+                                  score);
+        }
+    });
+    errors.erase(std::remove(errors.begin(), errors.end(), -1.0), errors.end());
+    return Summary(errors);
 }
 
 TError TheoreticalError(const eval::TWeights& weights, const std::vector<TGame>& games, int empties)
@@ -395,15 +480,7 @@ TError TheoreticalError(const eval::TWeights& weights, const std::vector<TGame>&
             errors.push_back(std::fabs(value - label));
         }
     }
-    TError e;
-    e.Positions = static_cast<int>(errors.size());
-    if (errors.empty()) return e;
-    double sum = 0;
-    for (double v : errors) sum += v;
-    e.Mean = sum / static_cast<double>(errors.size());
-    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
-    e.Median = errors[errors.size() / 2];
-    return e;
+    return Summary(std::move(errors));
 }
 
 } // namespace train

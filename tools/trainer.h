@@ -14,8 +14,10 @@ class TWeights;
 // Every position of a game is a sample, labelled with a final disc difference from the side to
 // move's view: from 24 empties up the game's theoretical score (the archive's perfect-play result
 // of its position at 24 empties), at SolveEmpties or fewer the exact score of the position (our
-// solver), in between the game's final result. Each stage's weights are fitted alone by least
-// squares with a ridge penalty (conjugate gradients) on the positions of its own and the
+// solver), in between by default the line from the first solved score to the theoretical one (the
+// value drifts from one to the other as the players err; measured better than the game's final
+// result on the held-out games). Each stage's weights are fitted alone by least squares with a
+// ridge penalty (preconditioned conjugate gradients) on the positions of its own and the
 // neighbouring stages; a share of the games, drawn with the seed, is kept aside to pick each
 // stage's number of iterations. The result depends only on the games and the options, not on the
 // number of threads.
@@ -42,14 +44,20 @@ struct TPly {
 };
 bool Replay(const TGame& game, std::vector<TPly>& plies);
 
+// The label of a position between the exactly solved ones and 24 empties: the game's final result,
+// the exact score of its first solved position, or the line between that and the theoretical score.
+enum class TBetween { Final, Solved, Interpolated };
+
 struct TOptions {
     int Seed = 1;
-    int SolveEmpties = 14;     // exact labels at this many empties and fewer
+    int SolveEmpties = 16; // exact labels at this many empties and fewer
+    TBetween Between = TBetween::Interpolated;
     double Ridge = 4.0;        // the penalty on every pattern weight's square
     int MaxIterations = 120;   // of conjugate gradients per stage
     int ValidationPercent = 5; // of the games, kept aside to pick the iteration
-    int Threads = 0;           // 0: every core
-    std::string Note;          // written into the file beside the training's own description
+    int Window = 2;   // a stage also learns from positions this many empties either side of it
+    int Threads = 0;  // 0: every core
+    std::string Note; // written into the file beside the training's own description
 };
 
 struct TStageReport {
@@ -58,6 +66,7 @@ struct TStageReport {
     int Iterations = 0;
     double TrainError = 0;      // mean absolute error, discs
     double ValidationError = 0; // on the games kept aside
+    int Clipped = 0;            // weights beyond the file's range, cut to it
 };
 
 struct TResult {
@@ -83,5 +92,10 @@ struct TError {
 };
 TError TheoreticalError(const eval::TWeights& weights, const std::vector<TGame>& games,
                         int empties);
+
+// The same against the exact score (our solver) of the position of that many empties in each of
+// the first `most` games, solved on threads threads (0: every core).
+TError ExactError(const eval::TWeights& weights, const std::vector<TGame>& games, int empties,
+                  std::size_t most, int threads);
 
 } // namespace train

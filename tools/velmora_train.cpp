@@ -20,6 +20,7 @@ namespace {
 constexpr int DefaultHeldOutYear = 2019;
 constexpr int LastYear = 9999;
 constexpr int ReportedEmpties[] = {24, 30, 36, 44};
+constexpr int ExactCheckEmpties = 20;
 
 const char* const Usage =
     "usage: velmora-train --wthor FOLDER --output FILE [options]\n"
@@ -28,9 +29,13 @@ const char* const Usage =
     "  --held-out YEAR      train on the games before YEAR, measure on the rest (2019)\n"
     "  --games N            train on the first N games only (all)\n"
     "  --seed N             draws the games kept aside to stop each stage's fit (1)\n"
-    "  --solve-empties N    exact labels at N empties and fewer (14)\n"
+    "  --solve-empties N    exact labels at N empties and fewer (16)\n"
+    "  --between MODE       labels between the solved positions and 24 empties: the game's\n"
+    "                       final result, its first solved score, or interpolated (interpolated)\n"
     "  --ridge X            penalty on the square of every pattern weight (4)\n"
     "  --iterations N       at most N conjugate-gradient steps per stage (120)\n"
+    "  --window N           each stage learns from N more empties on either side (2)\n"
+    "  --exact-check N      also measure at 20 empties against our solver on N held-out games\n"
     "  --threads N          0 takes every core (0)\n"
     "  --quiet              no progress lines\n";
 
@@ -54,7 +59,7 @@ int Fail(const std::string& why)
 int main(int argc, char** argv)
 {
     std::string folder, output;
-    long heldOut = DefaultHeldOutYear, limit = -1;
+    long heldOut = DefaultHeldOutYear, limit = -1, exactCheck = 0;
     bool quiet = false;
     train::TOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -82,8 +87,22 @@ int main(int argc, char** argv)
             options.SolveEmpties = static_cast<int>(v), ++i;
         } else if (a == "--iterations" && Number(argv[i + 1], 1, 100000, v)) {
             options.MaxIterations = static_cast<int>(v), ++i;
+        } else if (a == "--exact-check" && Number(argv[i + 1], 0, 100000000, v)) {
+            exactCheck = v, ++i;
+        } else if (a == "--window" && Number(argv[i + 1], 0, 60, v)) {
+            options.Window = static_cast<int>(v), ++i;
         } else if (a == "--threads" && Number(argv[i + 1], 0, 1024, v)) {
             options.Threads = static_cast<int>(v), ++i;
+        } else if (a == "--between") {
+            const std::string mode = argv[++i];
+            if (mode == "final")
+                options.Between = train::TBetween::Final;
+            else if (mode == "solved")
+                options.Between = train::TBetween::Solved;
+            else if (mode == "interpolated")
+                options.Between = train::TBetween::Interpolated;
+            else
+                return Fail("--between takes final, solved or interpolated");
         } else if (a == "--ridge") {
             char* end = nullptr;
             options.Ridge = std::strtod(argv[++i], &end);
@@ -124,11 +143,23 @@ int main(int argc, char** argv)
     std::printf("wrote %s: %zu bytes\n", output.c_str(), bytes.size());
     std::printf("labels %.1f s, fit %.1f s, in all %.1f s\n", result.LabelSeconds,
                 result.FitSeconds, total);
+    {
+        const train::TError e = train::TheoreticalError(*loaded.Weights, games, 24);
+        std::printf("training positions of 24 empties: %d, mean absolute error %.2f discs\n",
+                    e.Positions, e.Mean);
+    }
     for (int empties : ReportedEmpties) {
         const train::TError e = train::TheoreticalError(*loaded.Weights, heldOutGames, empties);
         std::printf("held-out positions of %d empties: %d, mean absolute error %.2f discs, "
                     "median %.2f (against the theoretical score)\n",
                     empties, e.Positions, e.Mean, e.Median);
+    }
+    if (exactCheck > 0) {
+        const train::TError e = train::ExactError(*loaded.Weights, heldOutGames, ExactCheckEmpties,
+                                                  std::size_t(exactCheck), options.Threads);
+        std::printf("held-out positions of %d empties: %d, mean absolute error %.2f discs, "
+                    "median %.2f (against the exact score)\n",
+                    ExactCheckEmpties, e.Positions, e.Mean, e.Median);
     }
     return 0;
 }
