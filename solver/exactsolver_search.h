@@ -18,8 +18,10 @@
 // a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
 // every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
 // EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
-// mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
-// empties the young-brothers-wait splits that share a node's moves with idle threads.
+// mobility from SortMin empties; with the evaluation's weights, on a board that has one
+// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties),
+// null-window (principal variation) search, and above SplitMin empties the young-brothers-wait
+// splits that share a node's moves with idle threads.
 #include "solver/evaluation.h"
 #include "solver/exactsolver_core.h"
 
