@@ -13,7 +13,8 @@
 // moves are optimal), the solver's table cleared before each; tree_runs counts the positions
 // that needed the tree.
 // BM_FreshSolver/<empties>/<table MB>/<threads>: a solver made for each position and gone after it,
-// as in a fresh velmora-solve. BM_StopLatency/<threads>: how long a stopped search takes to return.
+// as in a fresh velmora-solve. BM_StopLatency/<threads>/<eval>/<empties>: how long a stopped search
+// takes to return.
 // BM_Exact24/<threads>: eight 24-empty positions from seeded play (each side mostly takes the move
 // that leaves the other fewest replies), SolveBest.
 // BM_ExactBestPlayed/<empties>/<threads>/<eval>: SolveBest (standard rule) on eight positions of
@@ -384,12 +385,14 @@ BENCHMARK(BM_FreshSolver)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The time from RequestStop to the return of a search of 24 empties stopped after 20 to 200 ms,
-// over the eight played positions: the largest and the median (threads as the argument).
+// BM_StopLatency/<threads>/<eval>/<empties>: the time from RequestStop to the return of a SolveAll
+// stopped after 20 to 200 ms, over eight played positions: the largest and the median.
 void BM_StopLatency(benchmark::State& state)
 {
-    static const std::vector<exact::TPosition8> positions = PlayedPositions(24, 8);
-    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(0)));
+    const std::vector<exact::TPosition8> positions =
+        PlayedPositions(static_cast<int>(state.range(2)), 8);
+    exact::TExactSolver solver(TableMegabytes, static_cast<int>(state.range(0)),
+                               WeightsIf(state, 1));
     std::vector<double> latencies;
     for (auto _ : state) {
         int i = 0;
@@ -414,7 +417,10 @@ void BM_StopLatency(benchmark::State& state)
     state.counters["med_ms"] = Median(latencies);
     state.counters["max_ms"] = Largest(latencies);
 }
-BENCHMARK(BM_StopLatency)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopLatency)
+    ->ArgsProduct({{1, 0}, {0, 1}, {24, 40}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

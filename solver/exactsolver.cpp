@@ -89,21 +89,33 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
 constexpr int GuessMinEmpties = 16;
 constexpr int GuessDepth = 8;
 
-// Alpha-beta on the evaluation, depth moves deep, in its units.
-int EvalSearch(const eval::TWeights& w, uint64_t p, uint64_t o, int depth, int alpha, int beta)
+// A root's estimate: alpha-beta on the evaluation, in its units. It gives up (Stopped) when the
+// stop is asked, looking every few hundred nodes.
+struct TEstimate {
+    const eval::TWeights& Weights;
+    const std::atomic<int>& Stop;
+    unsigned Nodes = 0;
+    bool Stopped = false;
+
+    int Search(uint64_t p, uint64_t o, int depth, int alpha, int beta);
+};
+
+int TEstimate::Search(uint64_t p, uint64_t o, int depth, int alpha, int beta)
 {
-    if (depth == 0) return eval::Evaluate(w, p, o);
+    if ((++Nodes & 255) == 0 && Stop.load(std::memory_order_relaxed) != 0) Stopped = true;
+    if (Stopped) return 0;
+    if (depth == 0) return eval::Evaluate(Weights, p, o);
     const uint64_t moves = TBoard8::Moves(p, o);
     if (!moves) {
         if (!TBoard8::Moves(o, p))
             return FinalScore<TBoard8>(p, o, TCountRule::Standard) * eval::UnitsPerDisc;
-        return -EvalSearch(w, o, p, depth, -beta, -alpha);
+        return -Search(o, p, depth, -beta, -alpha);
     }
     int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
     for (uint64_t m = moves; m; m &= m - 1) {
         const int sq = TBoard8::First(m);
         const uint64_t f = TBoard8::Flips(sq, p, o);
-        const int v = -EvalSearch(w, o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
+        const int v = -Search(o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
         if (v > best) {
             best = v;
             if (v > alpha) {
@@ -576,7 +588,8 @@ int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) con
         constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
         const int empties = B::Total - B::Count(p | o);
         const int depth = std::min(GuessDepth, empties - GuessMinEmpties + 2);
-        const int v = EvalSearch(*Weights, p, o, depth, -wide, wide);
+        TEstimate estimate{*Weights, Stop};
+        const int v = estimate.Search(p, o, depth, -wide, wide);
         // Scores are even under the standard rule: the nearest even number of discs.
         const int discs = (v + (v >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
                           (2 * eval::UnitsPerDisc) * 2;

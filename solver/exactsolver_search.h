@@ -401,7 +401,10 @@ private:
     // Alpha-beta on the evaluation, depth moves deep (units of eval::UnitsPerDisc).
     int EvalSearch(TBits p, TBits o, int depth, int alpha, int beta)
     {
-        ++S.Nodes;
+        // Its searches are short but unordered, and many at the root's nodes: a stop must not
+        // wait for them (the value is then worthless, and the caller's next node gives up).
+        if ((++S.Nodes & 255) == 0 && Stopped()) S.Aborted = true;
+        if (S.Aborted) return 0;
         if constexpr (Evaluated) {
             if (depth == 0) return eval::Evaluate(*S.Weights, p, o);
             const TBits moves = B::Moves(p, o);
