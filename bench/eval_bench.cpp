@@ -4,7 +4,9 @@
 // BM_LoadWeights: LoadWeights on data/veleval.dat. Counters: med_ms and max_ms per load,
 // file_MB, tables_MB (what the loaded weights hold) and rss_MB (the process's resident memory
 // grown by one load and the weights kept).
-// BM_Evaluate: Evaluate on every position of the held-out games in turn; the time is per call.
+// BM_Evaluate/<empties>: Evaluate on the held-out games' positions of that many empties in turn
+// (-1: all of them, every stage's weights in turn); the time is per call. A search's positions
+// mostly share their stage, as those of one number of empties do.
 // BM_HeldOutError/<empties>: the static evaluation at the held-out positions of that many empties
 // against the games' theoretical score (perfect play from 24 empties); mae and median_error in
 // discs, positions.
@@ -83,28 +85,36 @@ void BM_LoadWeights(benchmark::State& state)
 }
 BENCHMARK(BM_LoadWeights)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Evaluate(benchmark::State& state)
+// The held-out games' positions of `empties` empty squares, or all when it is -1.
+std::vector<train::TPly> HeldOutPositions(int empties)
 {
     std::vector<train::TPly> positions, plies;
-    for (const train::TGame& game : HeldOutGames())
-        if (train::Replay(game, plies))
-            positions.insert(positions.end(), plies.begin(), plies.end());
+    for (const train::TGame& game : HeldOutGames()) {
+        if (!train::Replay(game, plies)) continue;
+        for (const train::TPly& p : plies)
+            if (empties < 0 || 64 - __builtin_popcountll(p.Mover | p.Opponent) == empties)
+                positions.push_back(p);
+    }
+    return positions;
+}
+
+void BM_Evaluate(benchmark::State& state)
+{
+    const std::vector<train::TPly> positions = HeldOutPositions(static_cast<int>(state.range(0)));
     if (positions.empty()) {
         state.SkipWithError("no held-out games");
         return;
     }
     const eval::TWeights& weights = Weights();
     std::size_t i = 0;
-    int64_t calls = 0;
     for (auto _ : state) {
         const train::TPly& p = positions[i];
         benchmark::DoNotOptimize(eval::Evaluate(weights, p.Mover, p.Opponent));
         i = i + 1 == positions.size() ? 0 : i + 1;
-        ++calls;
     }
-    state.SetItemsProcessed(calls);
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Evaluate);
+BENCHMARK(BM_Evaluate)->Arg(-1)->Arg(14)->Arg(24)->Arg(34);
 
 void BM_HeldOutError(benchmark::State& state)
 {

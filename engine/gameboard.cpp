@@ -358,6 +358,27 @@ void TGameBoard::SetCellSize(int width, int height)
     DiscRadius = static_cast<int>(0.4 * std::min(width, height));
 }
 
+int TGameBoard::CellShown(int square) const
+{
+    if (square < 0 || square >= Width * Height) return NoSquare;
+    return Boards[EditMode ? EditBoardIndex : Current][square];
+}
+
+bool TGameBoard::GuideShown(int square, const std::vector<TSquareMark>& marks) const
+{
+    if (!GuideOn || EditMode || CellShown(square) != 0) return false;
+    for (const TSquareMark& m : marks)
+        if (m.Square == square && MarkShown(m)) return false;
+    const int x = square % Width, y = square / Width;
+    if (InPlacement()) return InCentreBlock(x, y);
+    return CanPlay(x, y, SideToMove());
+}
+
+bool TGameBoard::MarkShown(const TSquareMark& mark) const
+{
+    return !EditMode && CellShown(mark.Square) == 0;
+}
+
 void TGameBoard::BeginEdit()
 {
     EditMode = true;

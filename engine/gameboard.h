@@ -110,6 +110,24 @@ public:
     void Draw(TCanvas& image, const std::vector<TSquareMark>& marks) const;
     // The position shown, with every later move of the record stamped on it and numbered.
     void DrawNumbered(TCanvas& image) const;
+
+    // What every drawing shows, whatever its size: the cell drawn at a square (the edit board's
+    // in edit mode), whether the guide mark stands there (never under a mark), whether a mark is
+    // drawn at all (on an empty square of the position shown, never in edit mode).
+    int CellShown(int square) const;
+    bool GuideShown(int square, const std::vector<TSquareMark>& marks) const;
+    bool MarkShown(const TSquareMark& mark) const;
+    // The drawing's colours, 0x00BBGGRR.
+    struct TBoardColours {
+        int32_t Board, Corner, Margin, Line, Black, White;
+    };
+    TBoardColours Colours() const
+    {
+        return {BoardColor, CornerColor, MarginColor, LineColor, BlackColor, WhiteColor};
+    }
+    // The labels drawn beside column and row i.
+    const std::string& ColumnLabel(int i) const { return ColumnLabels[0][i]; }
+    const std::string& RowLabel(int i) const { return RowLabels[0][i]; }
     static constexpr int PanelPitch = 337;
     static constexpr int PanelSize = 336;
 
@@ -134,7 +152,6 @@ private:
     void AppendPosition(const int32_t* cells, int square);
     void CopyPanel(TCanvas& image) const;
     void StampSprite(TCanvas& image, int column, int x, int y) const;
-    bool GuideAt(int x, int y) const;
     void DrawMark(TCanvas& image, const TSquareMark& mark) const;
 
     // Field order follows the class's data model.

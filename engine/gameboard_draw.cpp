@@ -1,21 +1,12 @@
+#include "engine/boardstyle.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 
 #include <QString>
 
-namespace {
+using namespace boardstyle;
 
-const QString PanelFontFace = QStringLiteral("ＭＳ ゴシック");
-constexpr int32_t Black = 0x000000;
-constexpr int32_t White = 0xFFFFFF;
-constexpr int32_t GuideRed = 0x0000FF;
-constexpr int GuideRadius = 3;
-// The analysis' scores: light text on the board, the best ones dark on a pale tile.
-constexpr int32_t MarkText = 0xFFFFFF;
-constexpr int32_t BestTile = 0x99FFFF;
-constexpr int32_t BestText = 0x000000;
-constexpr int BestTileInset = 2;
-constexpr int MarkFontWeight = 700;
+namespace {
 
 void FilledBox(TCanvas& c, int32_t fill, int32_t outline, int l, int t, int r, int b)
 {
@@ -51,7 +42,7 @@ void TGameBoard::DrawBoardBackground(TCanvas& image, int variant, int x, int y) 
     FilledBox(image, MarginColor, MarginColor, x, y, x + PanelPitch, y + PanelPitch);
     FilledBox(image, BoardColor, LineColor, x0, y0, x0 + n * cw + 1, y0 + n * ch + 1);
 
-    image.SetFont(PanelFontFace, CellWidth - 4);
+    image.SetFont(PanelFontFace, CellWidth - LabelShrink);
     image.SetTextColor(Black);
     for (int i = 0; i < n; ++i) {
         image.TextOut(x0 + i * cw + cw / 2, y0 - 4, QString::fromStdString(ColumnLabels[0][i]),
@@ -117,13 +108,6 @@ void TGameBoard::StampSprite(TCanvas& image, int column, int x, int y) const
     image.CopyRect(tx, ty, cw, ch, *DiscImage, column * cw, 0, TCanvas::RasterOp::Xor);
 }
 
-bool TGameBoard::GuideAt(int x, int y) const
-{
-    if (!GuideOn) return false;
-    if (InPlacement()) return InCentreBlock(x, y);
-    return CanPlay(x, y, SideToMove());
-}
-
 void TGameBoard::Draw(TCanvas& image) const
 {
     Draw(image, {});
@@ -132,24 +116,16 @@ void TGameBoard::Draw(TCanvas& image) const
 void TGameBoard::Draw(TCanvas& image, const std::vector<TSquareMark>& marks) const
 {
     CopyPanel(image);
-    const int32_t* cells = Boards[EditMode ? EditBoardIndex : Current];
-    auto marked = [&](int square) {
-        for (const TSquareMark& m : marks)
-            if (m.Square == square) return true;
-        return false;
-    };
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
-            const int32_t v = cells[y * Width + x];
+            const int square = y * Width + x, v = CellShown(square);
             if (v == 1 || v == 2)
                 StampSprite(image, v, x, y);
-            else if (v == 0 && !EditMode && GuideAt(x, y) && !marked(y * Width + x))
+            else if (GuideShown(square, marks))
                 StampSprite(image, 0, x, y);
         }
-    if (!EditMode)
-        for (const TSquareMark& m : marks)
-            if (m.Square >= 0 && m.Square < Width * Height && cells[m.Square] == 0)
-                DrawMark(image, m);
+    for (const TSquareMark& m : marks)
+        if (MarkShown(m)) DrawMark(image, m);
     image.Changed();
 }
 

@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool playersRead = library.LoadPlayers(players.path());
     const bool tournamentsRead = library.LoadTournaments(tournaments.path());
     FUZZ_CHECK(fuzzTournaments ? playersRead : tournamentsRead);
+    // Only a header cut short refuses a name file; names cut short are left out.
+    FUZZ_CHECK((fuzzTournaments ? tournamentsRead : playersRead) ==
+               (query.Rest().size() >= fuzz::wthor::HeaderBytes));
     CheckNames(library.GetPlayers(), fuzz::wthor::PlayerBytes,
                fuzzTournaments ? playerFile.size() : query.Rest().size());
     CheckNames(library.GetTournaments(), fuzz::wthor::TournamentBytes,

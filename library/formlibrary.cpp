@@ -102,9 +102,9 @@ const std::vector<TColumn>& MoveColumns()
         {QStringLiteral("データ数"), 65, Right},
         {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率")},
         {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数")},
-        {QStringLiteral("勝"), 70, Right, QStringLiteral("手番側の勝ち（割合）")},
+        {QStringLiteral("勝"), 70, Right, QStringLiteral("行の石の側の勝ち（割合）")},
         {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）")},
-        {QStringLiteral("負"), 70, Right, QStringLiteral("手番側の負け（割合）")}};
+        {QStringLiteral("負"), 70, Right, QStringLiteral("行の石の側の負け（割合）")}};
     return columns;
 }
 
@@ -595,13 +595,10 @@ void TFormLib::RefreshMoves()
 void TFormLib::ShowMoveRows()
 {
     ShowRows(ListViewMove, MoveRows, MoveColumns());
-    const int p = LibBoard->GetCurrent();
-    const QIcon next(ImageListDisc[LibBoard->SideToMove() - 1]);
-    // A looked-up position has no last move: its totals go to the side that moved before it.
-    const int mover = p > 0 ? LibBoard->SideToMoveAt(p - 1) : 3 - LibBoard->SideToMove();
-    const QIcon played(ImageListDisc[mover - 1]);
+    // Each row's disc is the side whose results it shows.
     for (int i = 0; i < ListViewMove->topLevelItemCount(); ++i)
-        ListViewMove->topLevelItem(i)->setIcon(0, i == 0 ? played : next);
+        ListViewMove->topLevelItem(i)->setIcon(
+            0, ImageListDisc[MoveRows[i].Side == White ? WhiteDiscImage : BlackDiscImage]);
 }
 
 void TFormLib::FitColumns(QTreeWidget* list, bool& fitted, const std::vector<int>& columns)
@@ -676,8 +673,16 @@ void TFormLib::ShowGameRows()
 
 void TFormLib::ShowGameCount()
 {
-    LabelGameCount->setText(
-        Library ? QString::fromStdString(ListedCountText(GameRows.size(), GameTotal)) : QString());
+    if (!Library) {
+        LabelGameCount->setText(QString());
+        return;
+    }
+    QString text = QString::fromStdString(ListedCountText(GameRows.size(), GameTotal));
+    // Records the load left out are no games of the list, but the user should know of them.
+    if (const size_t bad = Library->GetBadRecordCount())
+        text += QStringLiteral("（不正な棋譜 %1 局を除外）")
+                    .arg(QString::fromStdString(GroupedNumber(bad)));
+    LabelGameCount->setText(text);
 }
 
 void TFormLib::AfterBoardChange()

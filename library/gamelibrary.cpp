@@ -137,20 +137,32 @@ LibraryGame DecodeGame(const uint8_t* record, int16_t year)
     return game;
 }
 
-// Returns whether any game was added.
+// A game's disc count is black's discs at its end, at most the board's 64; one above shows a
+// score no game can have and would spoil the averages.
+bool GoodRecord(const uint8_t* record)
+{
+    return record[RecordDiscsOffset] <= TotalDiscs;
+}
+
+// Returns whether any game was added; bad counts the selected records left out as bad.
 bool AppendSelected(std::vector<LibraryGame>& games, const uint8_t* block, int count, int16_t year,
-                    const TGameFilter& filter)
+                    const TGameFilter& filter, size_t& bad)
 {
     const size_t before = games.size();
     for (int r = 0; r < count; ++r) {
         const uint8_t* record = block + static_cast<size_t>(r) * RecordBytes;
-        if (filter.Keeps(record)) games.push_back(DecodeGame(record, year));
+        if (!filter.Keeps(record)) continue;
+        if (GoodRecord(record))
+            games.push_back(DecodeGame(record, year));
+        else
+            ++bad;
     }
     return games.size() != before;
 }
 
-// Replaces table with the names of a "Wthor.jou" or "Wthor.trn" file; a file cut short keeps the
-// names before the cut.
+// Replaces table with the names of a "Wthor.jou" or "Wthor.trn" file. A file whose names are cut
+// short keeps the whole names before the cut and is read: a game whose number lies beyond them
+// is handled as any number outside the table.
 bool ReadNameFile(const std::string& path, int nameBytes, std::vector<TNameEntry>& table)
 {
     std::optional<ReadOnlyFile> file = OpenForReading(path);
@@ -169,7 +181,7 @@ bool ReadNameFile(const std::string& path, int nameBytes, std::vector<TNameEntry
         table.push_back({FieldText(fields.data() + static_cast<size_t>(i) * nameBytes,
                                    static_cast<size_t>(nameBytes)),
                          false});
-    return whole == count;
+    return true;
 }
 
 // The sequence ends at its first negative entry or after the last move a game can have.
@@ -192,19 +204,20 @@ int ResultPoints(const LibraryGame& game)
     return game.BlackDiscs == DrawDiscs ? DrawPoints : 0;
 }
 
-// The colour to move after the sequence, and when the game is over there, the one after its last
-// mover, as the boards show it. A sequence the rules refuse (the windows never make one) falls
-// back to taking turns.
-int SideAfter(const int32_t* moves, int length)
+// Plays the sequence from the start, a side passing when it has no move: the position reached,
+// the side to move there (0 when the game is over) and the last mover. False when the rules
+// refuse a move of it.
+bool PlaySequence(const int32_t* moves, int length, position::TPosition& p, int& side, int& mover)
 {
-    position::TPosition p = position::StartPosition();
-    int side = Black, mover = White;
+    p = position::StartPosition();
+    side = Black;
+    mover = White;
     for (int i = 0; i < length; ++i) {
-        if (side == 0 || !position::Play(p, moves[i], side)) return length % 2 == 0 ? Black : White;
+        if (side == 0 || !position::Play(p, moves[i], side)) return false;
         mover = side;
         side = position::NextSide(p, mover);
     }
-    return side != 0 ? side : 3 - mover;
+    return true;
 }
 
 // Letter case folded for ASCII and the Latin-1 letters of UTF-8 text (the names as shown).
@@ -288,7 +301,9 @@ TListRow StatsRow(std::string caption, const TGameLibrary::TStats& s, int side, 
              FormatTenths(RoundedTenths(s.Score * PercentPerPoint, s.Count)) + "%",
              FormatTenths(RoundedTenths(s.Discs, s.Count))},
             tag,
-            {ShareText(wins, s.Count), ShareText(s.Draws, s.Count), ShareText(losses, s.Count)}};
+            {ShareText(wins, s.Count), ShareText(s.Draws, s.Count), ShareText(losses, s.Count)},
+            0,
+            side};
 }
 
 std::string MovesText(const LibraryGame& game, int firstMove, int orientation)
@@ -413,6 +428,9 @@ bool TGameLibrary::LoadGames(const std::string& path)
     if (boardSize != 0 && boardSize != BoardSide) return false;
 
     int32_t remaining = ReadInt32(header + GameCountOffset);
+    // No file holds fewer than no games: the count disagrees with the records, as a count above
+    // them does.
+    if (remaining < 0) return false;
     const int16_t year = ReadInt16(header + YearOffset);
     const TGameFilter filter(Tournaments, Players);
     std::vector<uint8_t> block;
@@ -421,7 +439,8 @@ bool TGameLibrary::LoadGames(const std::string& path)
         block.resize(static_cast<size_t>(records) * RecordBytes);
         if (!file->ReadExactly(block.data(), block.size())) return false;
         // Even a load that fails later has changed the order of the games.
-        if (AppendSelected(Games, block.data(), records, year, filter)) GamesChanged();
+        if (AppendSelected(Games, block.data(), records, year, filter, BadRecords))
+            GamesChanged();
         remaining -= records;
     }
     GamesChanged();
@@ -524,14 +543,15 @@ TGameLibrary::TStats TGameLibrary::RangeStats(size_t lo, size_t hi) const
 }
 
 void TGameLibrary::AddStatsRows(const std::string& caption,
-                                const std::array<TStats, SquareCount + 1>& stats, int side,
-                                std::vector<TListRow>& rows) const
+                                const std::array<TStats, SquareCount + 1>& stats, int totalsSide,
+                                int sideToMove, std::vector<TListRow>& rows) const
 {
     if (stats[TotalsTagIndex].Count == 0) return;
-    rows.push_back(StatsRow(caption, stats[TotalsTagIndex], side, &MoveTags[TotalsTagIndex]));
+    rows.push_back(StatsRow(caption, stats[TotalsTagIndex], totalsSide, &MoveTags[TotalsTagIndex]));
     for (int square = 0; square < SquareCount; ++square)
         if (stats[square].Count > 0)
-            rows.push_back(StatsRow(SquareLabel(square), stats[square], side, &MoveTags[square]));
+            rows.push_back(
+                StatsRow(SquareLabel(square), stats[square], sideToMove, &MoveTags[square]));
 }
 
 void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows)
@@ -544,8 +564,20 @@ void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& ro
     FindRange(moves, length, lo, hi);
     if (lo == hi) return;
 
+    // A stored move the rules refuse ends its game for the statistics, as replaying it would:
+    // the game counts in the totals of the positions it reaches and offers no move beyond them.
+    // All the games here share the sequence, so one replay tells which next moves are playable.
+    position::TPosition reached;
+    int side = 0, mover = 0;
+    if (!PlaySequence(moves, length, reached, side, mover)) return;
+    const position::TBits playable =
+        length < MaxGameMoves && side != 0 ? position::LegalMoves(reached, side) : 0;
+    const auto offered = [&](uint8_t square) {
+        return square < SquareCount && ((playable >> square) & 1) != 0;
+    };
+
     std::array<TStats, SquareCount + 1> stats{};
-    const bool continues = length < MaxGameMoves;
+    const bool continues = playable != 0;
     if (Passing.empty()) {
         stats[TotalsTagIndex] = RangeStats(lo, hi);
         // Within the range the games are ordered by their next move, so each square's games form
@@ -557,18 +589,20 @@ void TGameLibrary::ListNextMoves(const int32_t* moves, std::vector<TListRow>& ro
                                      Games.begin() + static_cast<std::ptrdiff_t>(hi),
                                      [&](const LibraryGame& g) { return g.Moves[length] <= next; });
             const size_t end = static_cast<size_t>(runEnd - Games.begin());
-            if (next < SquareCount) stats[next] = RangeStats(start, end);
+            if (offered(next)) stats[next] = RangeStats(start, end);
             start = end;
         }
     } else {
         for (size_t i = lo; i < hi; ++i) {
             if (!Passes(i)) continue;
             stats[TotalsTagIndex].Add(Games[i]);
-            if (continues && Games[i].Moves[length] < SquareCount)
+            if (continues && offered(Games[i].Moves[length]))
                 stats[Games[i].Moves[length]].Add(Games[i]);
         }
     }
-    AddStatsRows(SquareLabel(moves[length - 1]), stats, SideAfter(moves, length), rows);
+    // The totals row stands for the last move: its label, its player's disc and results. Where
+    // the game is over (side 0) no move row follows.
+    AddStatsRows(SquareLabel(moves[length - 1]), stats, mover, side, rows);
 }
 
 TListRow TGameLibrary::GameRow(const LibraryGame& game, int firstMove, int orientation) const
@@ -663,7 +697,7 @@ void TGameLibrary::ListPositionMoves(const int32_t* cells, int sideToMove,
                                          query.Shown[*e % position::OrientationCount])]
                 .Add(game);
     }
-    AddStatsRows(EmptyText, stats, query.Side, rows);
+    AddStatsRows(EmptyText, stats, query.Side, query.Side, rows);
 }
 
 size_t TGameLibrary::ListPositionGames(const int32_t* cells, int sideToMove,

@@ -14,15 +14,17 @@ class TGameBoard;
 // One row of a report-style list view: the first column's text, the texts of the other columns,
 // and an opaque reference the window reads back (see MoveRowSquare and RowGame).
 //
-// A next-move row also gives the side to move's wins, draws and losses ("12 (40.0%)"), and a game
-// row found by position the orientation (library/positionindex.h) that shows the game the way the
-// position was asked for.
+// A next-move row also gives the wins, draws and losses ("12 (40.0%)") of one side, the one whose
+// disc the window shows on the row (Side: 1 black, 2 white): on a move's row the side that plays
+// it, the side to move. A game row found by position gives the orientation
+// (library/positionindex.h) that shows the game the way the position was asked for.
 struct TListRow {
     std::string Caption;
     std::vector<std::string> SubItems;
     const void* Data = nullptr;
     std::vector<std::string> SideResults{};
     int Orientation = 0;
+    int Side = 0;
 };
 
 // The games the statistics and lists take. Names match when they contain the text, letter case
@@ -87,16 +89,20 @@ public:
     TGameLibrary(const TGameLibrary&) = delete;
     TGameLibrary& operator=(const TGameLibrary&) = delete;
 
-    // Each replaces its table; false for a missing file or one cut short (the names read before
-    // the cut stay).
+    // Each replaces its table; false for a file that does not open or is shorter than its
+    // header. Names cut short by the file's end are left out, the whole ones before them kept.
     bool LoadPlayers(const std::string& path);
     bool LoadTournaments(const std::string& path);
     // A number outside the table is ignored.
     void SelectPlayer(int number, bool selected);
     void SelectTournament(int number, bool selected);
     // Appends the selected games of one file; false for a file that does not open, is not an
-    // 8 x 8 file, or is cut short (the games of the blocks read before the cut stay).
+    // 8 x 8 file, or whose header's game count disagrees with its records (negative, or more
+    // than it holds: the games of the blocks read before the cut stay). A selected record whose
+    // disc count exceeds 64 is a bad record, left out and counted.
     bool LoadGames(const std::string& path);
+    // The bad records the loads left out.
+    size_t GetBadRecordCount() const { return BadRecords; }
 
     int GetGameCount() const { return static_cast<int>(Games.size()); }
     const std::vector<PlayerEntry>& GetPlayers() const { return Players; }
@@ -110,9 +116,10 @@ public:
     // A move sequence is up to 60 square indices ended by the first negative entry. Neither query
     // touches the rows when the sequence is empty.
     //
-    // Next-move statistics: the totals row first (caption the sequence's last move), then one
-    // row per square played next, in square order; columns count, black's rate, black's
-    // average discs. No row at all when no game reaches the position.
+    // Next-move statistics: the totals row first (caption the sequence's last move, its side and
+    // results those of the side that played it), then one row per square played next, in square
+    // order; columns count, black's rate, black's average discs. No row at all when no game
+    // reaches the position.
     void ListNextMoves(const int32_t* moves, std::vector<TListRow>& rows);
     // The games that begin with the sequence, in move order, count of them from first on (the
     // first 100 by default); the caption holds each game's moves after the sequence; columns
@@ -133,7 +140,8 @@ public:
     // sideToMove (1 or 2) to move, over every game that reaches that position with that side to
     // move, by any move order and in any of the four orientations that leave the start unchanged;
     // rows as ListNextMoves gives them (totals row first, then one row per square played next, in
-    // square order, squares in the position's own orientation; MoveRowSquare works on them).
+    // square order, squares in the position's own orientation; MoveRowSquare works on them),
+    // except that the totals row, having no last move, is the side to move's.
     void ListPositionMoves(const int32_t* cells, int sideToMove, std::vector<TListRow>& rows);
     // The games of that position as ListCurrentGames gives them, each turned into the position's
     // orientation (the first of the four, in their order, that shows the game there), in move
@@ -176,10 +184,12 @@ private:
     size_t ListRange(size_t lo, size_t hi, int firstMove, std::vector<TListRow>& rows, size_t first,
                      size_t count) const;
     TPositionQuery FindPosition(const int32_t* cells, int sideToMove);
+    // The totals row for totalsSide, the move rows for the side to move.
     void AddStatsRows(const std::string& caption, const std::array<TStats, SquareCount + 1>& stats,
-                      int side, std::vector<TListRow>& rows) const;
+                      int totalsSide, int sideToMove, std::vector<TListRow>& rows) const;
 
     std::vector<LibraryGame> Games;
+    size_t BadRecords = 0;
     std::vector<TournamentEntry> Tournaments;
     std::vector<PlayerEntry> Players;
     // A statistics row refers to MoveTags[square], the totals row to MoveTags[64] (-1).

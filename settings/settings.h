@@ -61,6 +61,8 @@ inline constexpr IntSetting AnalysisEmpties{"Option", "AnalysisEmpties", 22, 1, 
 inline constexpr IntSetting AnalysisEmpties10{"Option", "AnalysisEmpties10", 16, 1, 30};
 inline constexpr IntSetting AnalysisTable{"Option", "AnalysisTable", 64, 64, 256};
 inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 256};
+// The review of a game: a move that loses at least this many discs against the best is a mistake.
+inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.

@@ -38,9 +38,6 @@ public:
         const int16_t* Mobility = nullptr; // the mover's by number of moves, then the opponent's
     };
 
-    // stageWeights: per stage the bias and every class's weight, as the weights file holds them
-    // (solver/weightsfile.h).
-    TWeights(const std::vector<int16_t>& stageWeights, std::string note);
     TWeights(const TWeights&) = delete;
     TWeights& operator=(const TWeights&) = delete;
 
@@ -51,6 +48,11 @@ public:
     std::size_t TableBytes() const { return Storage.size() * sizeof(int16_t); }
 
 private:
+    // Only the loader makes weights, from a file it has checked: stageWeights holds per stage the
+    // bias and every class's weight, as the weights file does (solver/weightsfile.h).
+    friend struct TLoadResult LoadWeightsFromBytes(const uint8_t* data, std::size_t size);
+    TWeights(const std::vector<int16_t>& stageWeights, std::string note);
+
     std::vector<int16_t> Storage;
     TStage Stages[StageCount];
     std::string Text;

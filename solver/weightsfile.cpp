@@ -113,7 +113,7 @@ TLoadResult LoadWeightsFromBytes(const uint8_t* data, std::size_t size)
     std::vector<int16_t> weights(count);
     for (std::size_t i = 0; i < count; ++i, at += 2)
         weights[i] = static_cast<int16_t>(uint16_t(at[0] | at[1] << 8));
-    return {std::make_unique<const TWeights>(weights, std::move(note)), {}};
+    return {std::unique_ptr<const TWeights>(new TWeights(weights, std::move(note))), {}};
 }
 
 TLoadResult LoadWeights(const std::string& path)

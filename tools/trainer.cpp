@@ -121,8 +121,7 @@ void LabelGame(const TGame& game, bool validation, const TOptions& options,
 }
 
 // The least-squares fit of one stage: features of every sample (FeatureCount each, the bias left
-// implicit), solved by conjugate gradients on the normal equations with a ridge penalty on every
-// weight but the bias.
+// implicit), solved by conjugate gradients on the normal equations with a ridge penalty.
 class TStageFit {
 public:
     TStageFit(const std::vector<TSample>& samples, int stage, int window)
@@ -291,10 +290,12 @@ bool ReadWthorGames(const std::string& folder, int firstYear, int lastYear,
         }
         for (std::size_t g = 0; g < count; ++g) {
             const uint8_t* r = b + WthorHeaderBytes + g * WthorGameBytes;
+            // A disc count above 64 is a damaged record: no label can come from it.
+            if (r[6] > 64 || r[7] > 64) continue;
             TGame game;
             game.Year = year;
-            game.BlackDiscs = std::min<int>(r[6], 64);
-            game.Theoretical = std::min<int>(r[7], 64);
+            game.BlackDiscs = r[6];
+            game.Theoretical = r[7];
             bool ended = false;
             for (int m = 0; m < 60; ++m) {
                 const int v = r[WthorMovesAt + m];

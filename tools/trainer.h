@@ -31,7 +31,8 @@ struct TGame {
 };
 
 // The games of every "WTH_<year>.wtb" in folder with firstYear <= year <= lastYear, in file order
-// and year order. False with error set when the folder cannot be read or a file is damaged.
+// and year order, leaving out records whose disc counts are above 64. False with error set when the
+// folder cannot be read or a file is damaged.
 bool ReadWthorGames(const std::string& folder, int firstYear, int lastYear,
                     std::vector<TGame>& games, std::string& error);
 

@@ -3,6 +3,8 @@
 #include "tests/engine/board_fixtures.h"
 #include "tests/export/game_fixtures.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -335,5 +337,87 @@ TEST(Draw, SquareMarksReplaceTheGuideOnEmptySquaresOnly)
         const QImage editPlain = d.view.GetImage().copy();
         d.engine.Draw(d.view, {{legal, "+4", true}});
         EXPECT_EQ(d.view.GetImage(), editPlain) << variant;
+    }
+}
+
+namespace {
+
+// The bitmap drawing's pixels, as a digest: exports and the 28-pixel window depend on every one.
+std::string PixelDigest(const QImage& image)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        hash.addData(
+            QByteArrayView(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 4));
+    return hash.result().toHex().toStdString();
+}
+
+struct BitmapScene {
+    const char* name;
+    int variant, setup;
+    uint32_t seed; // random moves played from the start
+    int moves;     // of them, at most
+    int showAt;    // the position shown; -1 the last
+    bool guide, edit, numbered, marks;
+    int32_t boardColour; // 0: the default
+    const char* digest;  // of the drawing as it was laid out
+};
+
+} // namespace
+
+// The drawing at 28-pixel squares stays exactly what it was, pixel for pixel, in every mode: the
+// bitmaps exported from it and the window showing it must not move when other drawing changes.
+TEST(Draw, BitmapDrawingStaysPixelForPixel)
+{
+    const BitmapScene scenes[] = {
+        {"start 8", 0, 0, 0, 0, -1, true, false, false, false, 0,
+         "0feccb2ae3e8f0c0e254e91552e2826d59da88379026f4928f040e691eef6036"},
+        {"midgame 8 marks", 0, 0, 3, 30, -1, true, false, false, true, 0,
+         "e97ec4d0007af8ff70caccadce0e0391a018f7a2e08ed620f9aa4cfd26646e57"},
+        {"perfect parallel", 1, 1, 5, 40, -1, true, false, false, true, 0,
+         "f754f752f2591e80583cdf2a1253be5588a093e317eb1fa680f8eaec12923790"},
+        {"perfect placement", 1, 2, 0, 2, -1, true, false, false, false, 0,
+         "7ee32ab86be791fd0711af071c895c56c35b9229b24e847269419ff42d3c18aa"},
+        {"octo marks", 2, 0, 9, 50, -1, true, false, false, true, 0x00AA00,
+         "3544714dc6c1625e4deffd0ece07714d797fff20113dbaa36a2fe1fd3a53e89c"},
+        {"edit 8", 0, 0, 4, 20, -1, true, true, false, true, 0,
+         "fda7fedce4cbed36ea7e01403c2660d9aff2f54260d568065007086682ab55d7"},
+        {"numbered 8", 0, 0, 11, 60, 10, false, false, true, false, 0,
+         "4814e19a72b1a4c5cf208565ffc723573db5a6253423de15fe7b8b9da6c3c2b0"},
+        {"numbered perfect", 1, 0, 12, 100, 0, false, false, true, false, 0,
+         "ac71d084477d2afb71a0202a166f89284aab442f73e37e7b22ca275d1b807fc3"},
+        {"numbered octo", 2, 0, 13, 100, 30, false, false, true, false, 0,
+         "223524f324941fa9aa473b150106257aea4b02c2f41f0c6ba0b2e702beb3efc2"},
+    };
+    for (const BitmapScene& s : scenes) {
+        Drawn d(s.variant, s.setup);
+        if (s.boardColour) {
+            d.engine.SetBoardColor(s.boardColour);
+            d.Render();
+        }
+        if (s.moves) fixtures::PlayRandomMoves(d.engine, s.seed, s.moves);
+        if (s.showAt >= 0) d.engine.GoToMove(s.showAt);
+        d.engine.SetGuide(s.guide);
+        std::vector<TGameBoard::TSquareMark> marks;
+        if (s.marks) {
+            const int n = d.engine.GetWidth();
+            int k = 0;
+            for (int q = 0; q < n * n; ++q)
+                if (d.engine.CanPlay(q % n, q / n, d.engine.SideToMove())) {
+                    marks.push_back({q, std::to_string(8 - 4 * k), k == 0});
+                    ++k;
+                }
+            marks.push_back({0, "+2", false}); // a corner, empty or removed
+        }
+        if (s.edit) {
+            d.engine.BeginEdit();
+            d.engine.SetEditCell(0, 0, 2);
+        }
+        if (s.numbered)
+            d.engine.DrawNumbered(d.view);
+        else
+            d.engine.Draw(d.view, marks);
+        EXPECT_EQ(PixelDigest(d.view.GetImage()), s.digest) << s.name;
     }
 }

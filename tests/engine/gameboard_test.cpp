@@ -442,3 +442,47 @@ TEST(EditMode, EditsTheSeparateBoardAndCommitsIt)
     EXPECT_EQ(b.CellAt(0, 4, 4), 0);
     EXPECT_EQ(b.DiscCount(1) + b.DiscCount(2), 4);
 }
+
+// What every drawing shows on a square: the guide only on the side to move's empty playable
+// squares (the centre block while an Original game is set up) and never under a shown mark; a
+// mark only on an empty square of the board; in edit mode the edit board and neither.
+TEST(Shown, GuideAndMarksFollowThePositionAndTheMode)
+{
+    TGameBoard b;
+    b.NewGame(0, 0);
+    const int f5 = Sq("F5"), d4 = Sq("D4"), a1 = Sq("A1");
+    const std::vector<TGameBoard::TSquareMark> marks = {{f5, "+2", true}};
+    EXPECT_FALSE(b.GuideShown(f5, {})); // guide off
+    b.SetGuide(true);
+    int guides = 0;
+    for (int s = 0; s < 64; ++s) {
+        EXPECT_EQ(b.GuideShown(s, {}), b.CanPlay(s % 8, s / 8, 1)) << s;
+        guides += b.GuideShown(s, {});
+    }
+    EXPECT_EQ(guides, 4);
+    EXPECT_FALSE(b.GuideShown(f5, marks));
+    EXPECT_TRUE(b.GuideShown(Sq("E6"), marks));
+    // A mark that is not shown does not hide the guide.
+    EXPECT_TRUE(b.GuideShown(f5, {{f5 + 64, "0", false}, {-1, "0", false}}));
+    EXPECT_TRUE(b.MarkShown({f5, "+2", true}));
+    for (int square : {d4, -1, 64}) EXPECT_FALSE(b.MarkShown({square, "0", false})) << square;
+    EXPECT_EQ(b.CellShown(d4), 2);
+    EXPECT_EQ(b.CellShown(64), -1);
+
+    b.BeginEdit();
+    b.SetEditCell(0, 0, 1);
+    EXPECT_EQ(b.CellShown(a1), 1);
+    EXPECT_FALSE(b.GuideShown(f5, {}));
+    EXPECT_FALSE(b.MarkShown({f5, "+2", true}));
+    b.EndEdit();
+    EXPECT_EQ(b.CellShown(a1), 0);
+
+    b.NewGame(1, 2); // Original: the first four discs go into the centre block
+    for (int s = 0; s < 100; ++s) {
+        const int x = s % 10, y = s / 10;
+        EXPECT_EQ(b.GuideShown(s, {}), x >= 4 && x <= 5 && y >= 4 && y <= 5) << s;
+    }
+    b.NewGame(2, 0);
+    EXPECT_EQ(b.CellShown(0), -1); // a removed Octo corner
+    EXPECT_FALSE(b.MarkShown({0, "0", false}));
+}

@@ -115,10 +115,11 @@ TEST_F(FormLibTest, ShowsTheNextMovesAfterF5WithTheTotalsRowFirst)
     EXPECT_EQ(header->text(1), QStringLiteral("データ数"));
     EXPECT_EQ(header->text(2), QStringLiteral("勝率"));
     EXPECT_EQ(header->text(3), QStringLiteral("平均値"));
-    // The rates are black's, the results the side to move's: the headers' tips say which.
+    // The rates are black's, the results those of the side whose disc the row shows: the
+    // headers' tips say which.
     EXPECT_EQ(header->toolTip(2), QStringLiteral("黒の勝率"));
-    EXPECT_EQ(header->toolTip(4), QStringLiteral("手番側の勝ち（割合）"));
-    EXPECT_EQ(header->toolTip(6), QStringLiteral("手番側の負け（割合）"));
+    EXPECT_EQ(header->toolTip(4), QStringLiteral("行の石の側の勝ち（割合）"));
+    EXPECT_EQ(header->toolTip(6), QStringLiteral("行の石の側の負け（割合）"));
 }
 
 TEST_F(FormLibTest, AListedMoveIsPlayedFromTheBoardOrTheListAndNothingElseIs)
@@ -147,10 +148,12 @@ TEST_F(FormLibTest, AListedMoveIsPlayedFromTheBoardOrTheListAndNothingElseIs)
               (QStringList{"C4", "2", "50.0%", "30.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(MoveCaptions(), (QStringList{"C4", "F4"}));
     ClickBoard("F4");
-    // g5 ends here: a totals row and nothing to play.
+    // g5 ends here: a totals row and nothing to play. White played f4 and won: the row shows
+    // white's disc and white's win beside black's rate of 0.
     EXPECT_EQ(lib->ListViewMove->topLevelItemCount(), 1);
     EXPECT_EQ(Row(lib->ListViewMove, 0),
-              (QStringList{"F4", "1", "0.0%", "20.0", "0 (0.0%)", "0 (0.0%)", "1 (100.0%)"}));
+              (QStringList{"F4", "1", "0.0%", "20.0", "1 (100.0%)", "0 (0.0%)", "0 (0.0%)"}));
+    EXPECT_EQ(RowImage(0), Disc(1));
     for (const char* square : {"E3", "F4", "A1"}) ClickBoard(square);
     EXPECT_EQ(Shown(), "F5d6C3d3C4f4");
 }
@@ -344,6 +347,9 @@ TEST_F(FormLibTest, TheMainBoardsPositionIsLookedUpInAnyOrientation)
     EXPECT_EQ(Row(lib->ListViewMove, 0),
               (QStringList{"", "2", "50.0%", "30.0", "1 (50.0%)", "0 (0.0%)", "1 (50.0%)"}));
     EXPECT_EQ(MoveCaptions(), (QStringList{"", "D6"}));
+    // No last move: the totals are white's, the side to move, as the move rows are.
+    EXPECT_EQ(RowImage(0), Disc(1));
+    EXPECT_EQ(RowImage(1), Disc(1));
     // In move order g5 (going on) comes before g1 (ending here).
     EXPECT_EQ(GameCaptions(), (QStringList{"D6", ""}));
     EXPECT_EQ(lib->LabelGameCount->text(), "2");
@@ -458,6 +464,20 @@ TEST_F(FormLibTest, TheGameListSaysWhenItIsCutAndFillsAsItIsScrolled)
     bar->setValue(bar->maximum());
     EXPECT_EQ(lib->LabelGameCount->text(), "200 / 250");
     EXPECT_EQ(lib->ListViewLib->topLevelItem(100)->text(0), "D6C3D3C4");
+}
+
+TEST_F(FormLibTest, TheStatusLineCountsTheBadRecordsLeftOut)
+{
+    // Black's discs of 65 and 255: no game ends so; the two records are left out.
+    data.Write("d.wtb", wthorfix::GameFile({G(Open, Alice, Bob, 65, "F5D6"),
+                                            G(Open, Bob, Alice, 255, "F5F6"),
+                                            G(Open, Bob, Alice, 64, "F5F4")},
+                                           2005));
+    OpenLibrary();
+    EXPECT_EQ(lib->GetLibrary()->GetGameCount(), 6);
+    EXPECT_EQ(lib->LabelGameCount->text(), QStringLiteral("6（不正な棋譜 2 局を除外）"));
+    EXPECT_EQ(Row(lib->ListViewMove, 0)[1], "6");
+    EXPECT_FALSE(Column(lib->ListViewLib, 3).contains("65--1"));
 }
 
 TEST_F(FormLibTest, ColumnsFitTheirTextsAtTheFirstFillOnly)

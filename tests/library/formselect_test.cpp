@@ -114,6 +114,27 @@ TEST_F(FormSelectGameTest, AFileCutShortIsReportedWithItsPathAndNothingIsHandedO
     EXPECT_EQ(dialogs->Calls()[0].Owner, select.get());
 }
 
+TEST_F(FormSelectGameTest, NameFilesCutShortOpenWithTheNamesBeforeTheCut)
+{
+    // The header is whole and announces four players; the names end inside the third. Only a
+    // header cut short is refused (below).
+    data.Write("WTHOR.JOU", wthorfix::NameFile(Players, 20).substr(0, 16 + 50));
+    data.Write("WTHOR.TRN", wthorfix::NameFile(Tournaments, 26).substr(0, 16 + 26));
+    CreateWindows();
+    EXPECT_EQ(Texts(select->ListBox3), (QStringList{"alice", "Zoe"}));
+    EXPECT_EQ(Texts(select->ListBox2), (QStringList{"Open"}));
+    ASSERT_TRUE(select->BtnOK->isEnabled());
+    select->BtnOK->click();
+    EXPECT_EQ(select->result(), QDialog::Accepted);
+    ASSERT_NE(lib->GetLibrary(), nullptr);
+    // With every name chosen the games of the players and tournaments cut away stay.
+    EXPECT_EQ(lib->GetLibrary()->GetGameCount(), 5);
+
+    data.Write("WTHOR.JOU", wthorfix::NameFile(Players, 20).substr(0, 15));
+    CreateWindows();
+    EXPECT_FALSE(select->BtnOK->isEnabled());
+}
+
 TEST_F(FormSelectGameTest, UnreadableNamesAndEmptyChoicesSaySoAndKeepThePreviousLibrary)
 {
     OpenLibrary();

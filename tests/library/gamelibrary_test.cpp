@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -116,14 +118,42 @@ TEST_F(LibraryTest, NameFilesKeepTheirBytesAndAFullFieldWhole)
     EXPECT_EQ(Library.GetTournaments()[2].Name, "Pr\xe9qualif");
 }
 
+TEST_F(LibraryTest, NameFilesCutShortKeepTheWholeNamesBeforeTheCut)
+{
+    // The header announces four players; the file ends where the table says.
+    const struct {
+        int keep; // bytes of names kept
+        std::vector<std::string> names;
+    } cases[] = {
+        {80, {"One", "Two", "Three", "Four"}},
+        {70, {"One", "Two", "Three"}},
+        {50, {"One", "Two"}},
+        {19, {}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        std::string file = NameFile({"One", "Two", "Three", "Four"}, 20, 4);
+        file.resize(16 + c.keep);
+        EXPECT_TRUE(Library.LoadPlayers(Folder.Write("cut.jou", file))) << c.keep;
+        std::vector<std::string> names;
+        for (const auto& p : Library.GetPlayers()) names.push_back(p.Name);
+        EXPECT_EQ(names, c.names) << c.keep;
+    }
+    // A game of a player beyond the cut is kept when every player is chosen, its name empty.
+    std::string two = NameFile({"One", "Two", "Three", "Four"}, 20, 4);
+    two.resize(16 + 50);
+    ASSERT_TRUE(Library.LoadPlayers(Folder.Write("cut.jou", two)));
+    SelectAll();
+    ASSERT_TRUE(LoadFile({Line("F5D6", 32, 1, 3)}));
+    std::vector<TListRow> rows;
+    Library.ListAllGames(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].SubItems[0], "Two");
+    EXPECT_EQ(rows[0].SubItems[1], "");
+}
+
 TEST_F(LibraryTest, BadNameFilesFailAndKeepWhatWasRead)
 {
-    // The header announces four players, the file holds two and a half.
-    std::string cut = NameFile({"One", "Two", "Three"}, 20, 4);
-    cut.resize(cut.size() - 10);
-    EXPECT_FALSE(Library.LoadPlayers(Folder.Write("cut.jou", cut)));
-    ASSERT_EQ(Library.GetPlayers().size(), 2u);
-    EXPECT_EQ(Library.GetPlayers()[1].Name, "Two");
 
     EXPECT_FALSE(Library.LoadTournaments(Folder.Write("short.trn", std::string(15, '\0'))));
     EXPECT_EQ(Library.GetTournaments().size(), TournamentNames.size())
@@ -182,7 +212,11 @@ TEST_F(LibraryTest, GameFileHeaders)
         int games;
     } cases[] = {
         {"count 0", GameFile(two, 2001, 0), true, 0},
-        {"negative count", GameFile(two, 2001, -5), true, 0},
+        {"negative count", GameFile(two, 2001, -5), false, 0},
+        {"count -1 (FF FF FF FF)", GameFile(two, 2001, -1), false, 0},
+        {"count 0x80000000", GameFile(two, 2001, INT32_MIN), false, 0},
+        {"negative count and no records", GameFile({}, 2001, -1), false, 0},
+        {"count below the records", GameFile(two, 2001, 1), true, 1},
         {"two games", GameFile(two, 2001), true, 2},
         {"board size 0 means 8 x 8 too", GameFile(two, 2001, std::nullopt, 0), true, 2},
         {"10 x 10 records are longer", GameFile(two, 2001, std::nullopt, 10), false, 0},
@@ -325,7 +359,7 @@ TEST_F(LibraryTest, RatesAndAveragesFromBlacksSide)
         {"one draw in eight: 6.25 rounds up", {32, 0, 0, 0, 0, 0, 0, 0}, "6.3%", "4.0"},
         {"32.25 rounds up", {33, 32, 32, 32}, "62.5%", "32.3"},
         {"one in three", {64, 0, 0}, "33.3%", "21.3"},
-        {"a stored count above 127 reads as signed", {200}, "0.0%", "-56.0"},
+        {"a bad record beside them is left out", {40, 30, 32, 65}, "50.0%", "34.0"},
     };
     for (const auto& c : cases) {
         auto lib = FreshLibrary();
@@ -354,13 +388,30 @@ TEST_F(LibraryTest, AGameOfExactlyTheSequenceCountsInTheTotalsOnly)
     EXPECT_EQ(games[1].Caption, "") << "the game that ends here sorts after those that go on";
 }
 
+// The moves of a game that fills the board, played at random from a fixed seed.
+std::string FullGame()
+{
+    for (unsigned seed = 1;; ++seed) {
+        std::mt19937 random(seed);
+        position::TPosition p = position::StartPosition();
+        std::string labels;
+        for (int side = 1; side != 0;) {
+            position::TBits moves = position::LegalMoves(p, side);
+            for (int skip = static_cast<int>(random() % std::popcount(moves)); skip > 0; --skip)
+                moves &= moves - 1;
+            const int square = std::countr_zero(moves);
+            position::Play(p, square, side);
+            labels += {static_cast<char>('A' + square % 8), static_cast<char>('1' + square / 8)};
+            side = position::NextSide(p, side);
+        }
+        if (labels.size() == 120) return labels;
+    }
+}
+
 TEST_F(LibraryTest, SixtyMoveSequenceGivesOnlyTheTotals)
 {
     SelectAll();
-    // A full game needs no legality here: the library only compares move bytes.
-    std::string labels;
-    for (int i = 0; i < 60; ++i)
-        labels += std::string{static_cast<char>('A' + i % 8), static_cast<char>('1' + (i / 8) % 8)};
+    const std::string labels = FullGame();
     ASSERT_TRUE(LoadFile({Line(labels, 36)}));
     // No terminating entry: the sequence is exactly 60 long.
     auto sequence = Sequence(labels);
@@ -372,6 +423,75 @@ TEST_F(LibraryTest, SixtyMoveSequenceGivesOnlyTheTotals)
     Library.ListCurrentGames(sequence.data(), rows);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Caption, "");
+}
+
+TEST_F(LibraryTest, DiscCountsAbove64AreBadRecordsLeftOutAndCounted)
+{
+    SelectAll();
+    std::vector<Game> games;
+    for (const int discs : {0, 64, 65, 100, 127, 128, 200, 255, 33})
+        games.push_back(Line("F5D6", discs));
+    // Of another player, not chosen below: neither kept nor counted.
+    games.push_back(Line("F5F6", 70, 3, 4));
+    auto lib = FreshLibrary();
+    lib->SelectPlayer(1, true);
+    lib->SelectPlayer(2, true);
+    for (size_t i = 0; i < TournamentNames.size(); ++i) lib->SelectTournament(int(i), true);
+    ASSERT_TRUE(lib->LoadGames(Folder.Write("bad.wtb", GameFile(games, 2001))));
+    EXPECT_EQ(lib->GetGameCount(), 3);
+    EXPECT_EQ(lib->GetBadRecordCount(), 6u);
+    std::vector<TListRow> rows;
+    lib->ListAllGames(rows);
+    std::vector<std::string> scores;
+    for (const auto& r : rows) scores.push_back(r.SubItems[2]);
+    std::sort(scores.begin(), scores.end());
+    EXPECT_EQ(scores, (std::vector<std::string>{"0-64", "33-31", "64-0"}));
+    lib->ListNextMoves(Sequence("F5").data(), rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Flatten(rows[0]), (StatsLine{"F5", "3", "66.7%", "32.3"}));
+    // Each load adds its own.
+    ASSERT_TRUE(lib->LoadGames(Folder.Write("bad2.wtb", GameFile({Line("F5D6", 66)}, 2002))));
+    EXPECT_EQ(lib->GetBadRecordCount(), 7u);
+    EXPECT_EQ(lib->GetGameCount(), 3);
+}
+
+TEST_F(LibraryTest, AGameEndsAtItsLastLegalMoveForTheStatistics)
+{
+    SelectAll();
+    // F5 again, A1 and D6 again are refused where they stand.
+    ASSERT_TRUE(LoadFile({Line("F5F5D6", 40), Line("F5D6C3", 30), Line("F5A1", 20),
+                          Line("F5D6D6C3", 64), Line("F5F6E6", 10)}));
+    const std::vector<StatsLine> afterF5 = {
+        {"F5", "5", "40.0%", "32.8"},
+        {"D6", "2", "50.0%", "47.0"},
+        {"F6", "1", "0.0%", "10.0"},
+    };
+    const std::vector<StatsLine> afterD6 = {
+        {"D6", "2", "50.0%", "47.0"},
+        {"C3", "1", "0.0%", "30.0"},
+    };
+    EXPECT_EQ(FlattenAll(NextMoves("F5")), afterF5);
+    EXPECT_EQ(FlattenAll(NextMoves("F5D6")), afterD6);
+    // No game goes on beyond a refused move, so none reaches a sequence with one.
+    EXPECT_TRUE(NextMoves("F5F5").empty());
+    EXPECT_TRUE(NextMoves("F5D6D6").empty());
+    // The same through the filter's path.
+    TLibraryFilter years;
+    years.FirstYear = 1990;
+    Library.SetFilter(years);
+    EXPECT_EQ(FlattenAll(NextMoves("F5")), afterF5);
+    EXPECT_EQ(FlattenAll(NextMoves("F5D6")), afterD6);
+    // The position look-up agrees.
+    TGameBoard board;
+    board.NewGame(0, 0);
+    board.PlayMove(5, 4, 1);
+    board.PlayMove(3, 5, 2);
+    int32_t cells[64];
+    for (int i = 0; i < 64; ++i) cells[i] = board.CellAt(board.GetCurrent(), i % 8, i / 8);
+    std::vector<TListRow> rows;
+    Library.ListPositionMoves(cells, board.SideToMove(), rows);
+    EXPECT_EQ(FlattenAll(rows),
+              (std::vector<StatsLine>{{"", "2", "50.0%", "47.0"}, {"C3", "1", "0.0%", "30.0"}}));
 }
 
 TEST_F(LibraryTest, PositionsNoGameReachesGiveNoRows)

@@ -203,3 +203,119 @@ TEST_F(RealDatabase, GamesReplayOnTheBoardWithTheirStoredResult)
     EXPECT_EQ(finished + stopped, 12015 + 1086);
     EXPECT_GT(stopped, 0);
 }
+
+namespace {
+
+// Wins, draws and losses, all from black's side.
+struct BlackResults {
+    int64_t Wins = 0, Draws = 0, Losses = 0;
+    bool operator==(const BlackResults&) const = default;
+    void Add(const LibraryGame& g)
+    {
+        (g.BlackDiscs > 32 ? Wins : g.BlackDiscs == 32 ? Draws : Losses) += 1;
+    }
+    BlackResults& operator+=(const BlackResults& o)
+    {
+        Wins += o.Wins, Draws += o.Draws, Losses += o.Losses;
+        return *this;
+    }
+};
+
+// The number before the share in "12 (40.0%)".
+int64_t Share(const std::string& text)
+{
+    return std::stoll(text.substr(0, text.find(' ')));
+}
+
+// A row's results as black's, checked against the row itself: they add up to its count, and
+// black's points among them give its rate.
+BlackResults RowResults(const TListRow& row, const std::string& what)
+{
+    EXPECT_TRUE(row.Side == 1 || row.Side == 2) << what;
+    EXPECT_EQ(row.SideResults.size(), 3u) << what;
+    if (row.SideResults.size() != 3) return {};
+    const int64_t wins = Share(row.SideResults[0]), draws = Share(row.SideResults[1]),
+                  losses = Share(row.SideResults[2]);
+    const int64_t count = Count(row);
+    EXPECT_EQ(wins + draws + losses, count) << what;
+    const BlackResults black =
+        row.Side == 1 ? BlackResults{wins, draws, losses} : BlackResults{losses, draws, wins};
+    const double rate = std::stod(row.SubItems.at(1));
+    EXPECT_NEAR(rate, 50.0 * (2 * black.Wins + black.Draws) / count, 0.0501) << what;
+    return black;
+}
+
+} // namespace
+
+// The totals row and the move rows, on positions of real games looked up by move sequence and
+// by position: every row's results are those of the side its disc shows (the player of its move:
+// for the totals row of a sequence the last move's, of a looked-up position the side to move)
+// and agree with its count and black's rate; the move rows with the games that go no further add
+// up to the totals.
+TEST_F(RealDatabase, TotalsRowAgreesWithItsDiscTheRateAndTheMoveRows)
+{
+    TGameLibrary& lib = Whole();
+    AfterF5(lib); // sorts the games, so the picks below keep their place
+    const std::vector<LibraryGame>& games = lib.GetGames();
+    int checkedBoth = 0, whiteTotals = 0, blackTotals = 0;
+    for (size_t pick = 11; pick < games.size(); pick += 3251) {
+        const LibraryGame& g = games[pick];
+        TGameBoard board;
+        ReplayLibraryGame(g, board);
+        const int played = std::min(MoveCount(g), board.GetMoveCount());
+        for (int depth : {1, 2, 7, 16, 29, 44, 53, played - 1, played}) {
+            if (depth < 1 || depth > played) continue;
+            board.GoToMove(depth);
+            const std::string what =
+                "game " + std::to_string(pick) + " after " + std::to_string(depth) + " moves";
+            std::vector<int32_t> sequence(g.Moves, g.Moves + depth);
+            sequence.push_back(-1);
+            std::vector<TListRow> byMoves;
+            lib.ListNextMoves(sequence.data(), byMoves);
+            ASSERT_FALSE(byMoves.empty()) << what;
+
+            // By sequence: the totals row is the last move's player's, the move rows the side
+            // to move's; the games that offer no listed move make up the difference exactly.
+            EXPECT_EQ(byMoves[0].Side, board.SideToMoveAt(depth - 1)) << what;
+            (byMoves[0].Side == 2 ? whiteTotals : blackTotals) += 1;
+            const BlackResults totals = RowResults(byMoves[0], what + ", totals");
+            BlackResults rows;
+            std::vector<bool> listed(64, false);
+            for (size_t i = 1; i < byMoves.size(); ++i) {
+                EXPECT_EQ(byMoves[i].Side, board.SideToMove()) << what;
+                rows += RowResults(byMoves[i], what + ", " + byMoves[i].Caption);
+                listed[MoveRowSquare(byMoves[i])] = true;
+            }
+            BlackResults ending;
+            for (const LibraryGame& other : games)
+                if (std::equal(sequence.begin(), sequence.begin() + depth, other.Moves) &&
+                    (depth == 60 || other.Moves[depth] >= 64 || !listed[other.Moves[depth]]))
+                    ending.Add(other);
+            rows += ending;
+            EXPECT_EQ(rows, totals) << what;
+
+            // By position: every row the side to move's; the transpositions can only add games.
+            std::vector<int32_t> cells(64);
+            for (int s = 0; s < 64; ++s) cells[s] = board.CellAt(depth, s % 8, s / 8);
+            std::vector<TListRow> byPosition;
+            lib.ListPositionMoves(cells.data(), board.SideToMove(), byPosition);
+            ASSERT_FALSE(byPosition.empty()) << what;
+            BlackResults positionRows;
+            for (size_t i = 0; i < byPosition.size(); ++i) {
+                EXPECT_EQ(byPosition[i].Side, board.SideToMove()) << what << ", row " << i;
+                const BlackResults r = RowResults(byPosition[i], what + ", by position");
+                if (i > 0) positionRows += r;
+            }
+            const BlackResults positionTotals = RowResults(byPosition[0], what);
+            EXPECT_GE(Count(byPosition[0]), Count(byMoves[0])) << what;
+            EXPECT_LE(positionRows.Wins, positionTotals.Wins) << what;
+            EXPECT_LE(positionRows.Draws, positionTotals.Draws) << what;
+            EXPECT_LE(positionRows.Losses, positionTotals.Losses) << what;
+            ++checkedBoth;
+        }
+    }
+    EXPECT_GT(checkedBoth, 300);
+    // Both colours' totals rows were held, not only one.
+    EXPECT_GT(whiteTotals, 50);
+    EXPECT_GT(blackTotals, 50);
+}

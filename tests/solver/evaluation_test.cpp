@@ -325,6 +325,9 @@ TEST(WeightsFile, RefusesMissingAndUnreadableFilesByPath)
     const std::string good = eval::EncodeWeightsFile(RandomWeights(2), "");
     std::ofstream((folder / "ok.dat").string(), std::ios::binary) << good;
     std::ofstream((folder / "short.dat").string(), std::ios::binary) << good.substr(0, 100);
+    // Larger than any weights file may be: refused without reading it all.
+    std::ofstream((folder / "large.dat").string(), std::ios::binary)
+        << good << std::string(eval::MaxWeightsFileBytes + 1 - good.size(), '\0');
 
     EXPECT_TRUE(eval::LoadWeights((folder / "ok.dat").string()).Weights);
     const struct {
@@ -334,6 +337,7 @@ TEST(WeightsFile, RefusesMissingAndUnreadableFilesByPath)
         {(folder / "missing.dat").string(), "cannot find"},
         {folder.string(), "cannot read"}, // a folder
         {(folder / "short.dat").string(), "cut short"},
+        {(folder / "large.dat").string(), "larger than"},
     };
     for (const auto& c : cases) {
         const eval::TLoadResult r = eval::LoadWeights(c.Path);

@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -145,12 +155,306 @@ TEST(SolveToolTest, HelpAndBadOptions)
     ASSERT_FALSE(help.Lines.empty());
     EXPECT_EQ(help.Lines[0].rfind("usage: velmora-solve", 0), 0u);
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--rule", "wthor"}, {"--threads", "0"}, {"--threads"}, {"--frobnicate"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--rule", "wthor"},
+                                               {"--threads", "257"},
+                                               {"--threads", "-1"},
+                                               {"--threads"},
+                                               {"--time", "0"},
+                                               {"--time", "-3"},
+                                               {"--time", "1e3"},
+                                               {"--time", "10s"},
+                                               {"--time"},
+                                               {"--frobnicate"}}) {
         const TRun r = RunTool(bad, std::string(Board12) + " X\n");
         EXPECT_EQ(r.Code, 2) << bad[0];
         EXPECT_TRUE(r.Lines.empty()) << bad[0];
         EXPECT_NE(r.Error.find("usage:"), std::string::npos) << bad[0];
+    }
+}
+
+// An Octo board of ten empties, X to move; 100 characters.
+const std::string OctoBoard =
+    "##--O--O###X-OO-X-O#XXOO-OXXOOOOOXOOXXXXOXOOXXXOXXOXOXXOOXXXOOOXOOXXXXOOOXOXXXX-#OOOXXXXX###"
+    "OOOOO-##";
+
+TEST(SolveToolTest, EveryLineButBlanksAndCommentsGivesOneLine)
+{
+    const std::string b(Board12);
+    const std::string result = "a8\t+18\t"; // the start of Board12's result line
+    const std::string octo = OctoBoard;
+    std::string hashIn64 = b;
+    hashIn64[5] = '#';
+    struct {
+        std::string line;
+        const char* out; // null: skipped
+    } cases[] = {
+        {"", nullptr},
+        {" \t ", nullptr},
+        {"# a comment", nullptr},
+        {"   # a comment after blanks", nullptr},
+        {std::string(120, '#'), nullptr},
+        {std::string(99, '#'), nullptr},
+        {"#---- the 20 empties ----", nullptr},
+        {"# " + octo + " X", nullptr},
+        {b + " X", "a8\t+18\t"},
+        {b + "X", "a8\t+18\t"},
+        {b + " X O", "error: more than the side to move after the board (anything else goes after "
+                     "';')"},
+        {b + " X; O", "a8\t+18\t"},
+        {b, "error: no side to move (X or O) after the board"},
+        {b + " Z", "error: no side to move (X or O) after the board"},
+        {"  " + b.substr(0, 60) + " X", "error: the board has 60 squares, not 64 or 100"},
+        {b.substr(0, 60) + "X", "error: the board has 60 squares, not 64 or 100"},
+        {b + "XO", "error: the board has 65 squares, not 64 or 100"},
+        {b + "-", "error: the board has 65 squares, not 64 or 100"},
+        {hashIn64 + " X", "error: # stands only on the twelve removed corners of an Octo board"},
+        {"nonsense", "error: not a board: squares are X, O, - or ."},
+        {"id\tboard\tside\tempties", "error: not a board: squares are X, O, - or ."},
+        {"e1\t" + b.substr(0, 63) + "\tX\t12", "error: the board has 63 squares, not 64 or 100"},
+        {"e2\t" + b + "\tX\t12\t+18", "a8\t+18\t"},
+        // A board that starts with '#' is still a board, whole or not.
+        {octo + " X", "f1\t-38\t"},
+        {octo.substr(0, 99) + " X", "error: the board has 99 squares, not 64 or 100"},
+        {octo + "- X", "error: the board has 101 squares, not 64 or 100"},
+        {octo + "-X", "error: the board has 101 squares, not 64 or 100"},
+        {octo + "X O",
+         "error: more than the side to move after the board (anything else goes after "
+         "';')"},
+        {octo.substr(0, 50) + "#" + octo.substr(51) + " X",
+         "error: # stands on the twelve Octo corners, on all of them, and nowhere else"},
+    };
+    std::vector<std::string> want;
+    for (const auto& c : cases)
+        if (c.out) want.push_back(c.out);
+    // The same lines under each kind of line end, the last line ended or not.
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        for (const bool endLast : {true, false}) {
+            std::string input;
+            for (std::size_t i = 0; i < std::size(cases); ++i)
+                input += cases[i].line + (i + 1 < std::size(cases) || endLast ? end : "");
+            const TRun r = RunTool({"--threads", "2"}, input);
+            EXPECT_EQ(r.Code, 0);
+            ASSERT_EQ(r.Lines.size(), want.size())
+                << "line end " << (end == "\r" ? "CR" : end) << "\n"
+                << ::testing::PrintToString(r.Lines);
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(r.Lines[i].substr(0, want[i].size()), want[i])
+                    << i << " with line end " << (end == "\r" ? "CR" : end);
+        }
+    }
+}
+
+// Takes nothing: every write fails, as on a full disc.
+class TFailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    int sync() override { return -1; }
+};
+
+TEST(SolveToolTest, AFailedWriteEndsTheToolAtOnceWithAMessage)
+{
+    std::string input;
+    for (int i = 0; i < 5; ++i) input += std::string(Board12) + " X\n";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"--all"}, {"--time", "10"}}) {
+        std::istringstream in("nonsense\n" + input);
+        TFailingBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(RunSolveTool(args, in, out, err), 1);
+        EXPECT_EQ(err.str().rfind("velmora-solve: cannot write the results", 0), 0u) << err.str();
+        // It stopped at the first line it could not write: the positions are still unread.
+        std::string next;
+        EXPECT_TRUE(std::getline(in, next));
+        EXPECT_EQ(next, std::string(Board12) + " X");
+    }
+    std::istringstream in;
+    TFailingBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunSolveTool({"--help"}, in, out, err), 1) << "the help is output too";
+}
+
+struct TProcess {
+    bool Exited = false;
+    int Status = -1; // the exit status, or the signal that ended it
+    std::string Error;
+};
+
+// The tool as a user runs it: its standard input and output opened by the caller, SIGPIPE
+// ignored or not, its standard error kept.
+TProcess RunProgram(const std::vector<std::string>& args, int input, int output, bool ignorePipe)
+{
+    char errorName[] = "/tmp/velmora-solve-err-XXXXXX";
+    const int error = mkstemp(errorName);
+    TProcess result;
+    if (error < 0) return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(error, 2);
+        std::signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(SOLVE_PROGRAM)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(SOLVE_PROGRAM, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.Exited = WIFEXITED(status);
+    result.Status = result.Exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    std::ifstream text(errorName);
+    result.Error.assign(std::istreambuf_iterator<char>(text), {});
+    close(error);
+    unlink(errorName);
+    return result;
+}
+
+TEST(SolveToolTest, TheProgramReportsWhatItCannotWriteOrRead)
+{
+    char inputName[] = "/tmp/velmora-solve-in-XXXXXX";
+    const int input = mkstemp(inputName);
+    ASSERT_GE(input, 0);
+    std::string positions;
+    for (int i = 0; i < 50; ++i) positions += std::string(Board12) + " X\n";
+    ASSERT_EQ(write(input, positions.data(), positions.size()),
+              static_cast<ssize_t>(positions.size()));
+    const auto rewound = [&] {
+        lseek(input, 0, SEEK_SET);
+        return input;
+    };
+
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const TProcess onFull = RunProgram({"--threads", "1"}, rewound(), full, false);
+    EXPECT_TRUE(onFull.Exited);
+    EXPECT_EQ(onFull.Status, 1);
+    EXPECT_NE(onFull.Error.find("cannot write the results: No space left on device"),
+              std::string::npos)
+        << onFull.Error;
+    close(full);
+
+    // A pipe whose reader is gone: SIGPIPE ends the tool, or where the caller ignores it, the
+    // tool ends itself; quietly both times.
+    for (const bool ignorePipe : {false, true}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        close(ends[0]);
+        const TProcess closed = RunProgram({"--threads", "1"}, rewound(), ends[1], ignorePipe);
+        close(ends[1]);
+        if (ignorePipe) {
+            EXPECT_TRUE(closed.Exited);
+            EXPECT_EQ(closed.Status, 141);
+        } else {
+            EXPECT_FALSE(closed.Exited);
+            EXPECT_EQ(closed.Status, SIGPIPE);
+        }
+        EXPECT_EQ(closed.Error, "") << ignorePipe;
+    }
+
+    // A folder as standard input cannot be read.
+    const int folder = open("/tmp", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    char outputName[] = "/tmp/velmora-solve-out-XXXXXX";
+    const int output = mkstemp(outputName);
+    ASSERT_GE(output, 0);
+    const TProcess fromFolder = RunProgram({}, folder, output, false);
+    EXPECT_TRUE(fromFolder.Exited);
+    EXPECT_EQ(fromFolder.Status, 1);
+    EXPECT_NE(fromFolder.Error.find("cannot read the positions"), std::string::npos)
+        << fromFolder.Error;
+
+    // And as it should: every line written, status 0, nothing on standard error.
+    const TProcess fine = RunProgram({"--threads", "0"}, rewound(), output, false);
+    EXPECT_TRUE(fine.Exited);
+    EXPECT_EQ(fine.Status, 0);
+    EXPECT_EQ(fine.Error, "");
+    std::ifstream written(outputName);
+    int lines = 0;
+    for (std::string line; std::getline(written, line);) lines += line.rfind("a8\t+18\t", 0) == 0;
+    EXPECT_EQ(lines, 50);
+    close(folder);
+    close(output);
+    unlink(outputName);
+    close(input);
+    unlink(inputName);
+}
+
+TEST(SolveToolTest, ATimeLimitGivesUpOnAPositionWithWhatItProved)
+{
+    // One move into a game: far too much to solve in a tenth of a second.
+    std::string opening(64, '-');
+    opening[27] = 'O';
+    opening[28] = opening[35] = opening[36] = opening[37] = 'X';
+    opening += " O";
+    const TRun r =
+        RunTool({"--time", "0.1", "--threads", "0", "--all"}, opening + "\n" + Board12 + " X\n");
+    ASSERT_EQ(r.Lines.size(), 2u);
+    const std::vector<std::string> given = Fields(r.Lines[0]);
+    ASSERT_EQ(given.size(), 5u) << r.Lines[0];
+    ExpectCounts(given);
+    EXPECT_GE(std::stod(given[3]), 0.1) << "it works for the time it was given";
+    if (given[1] == "?") {
+        EXPECT_EQ(given[0], "?");
+        EXPECT_EQ(given[4], "");
+    } else {
+        EXPECT_EQ(given[1].substr(0, 2), ">=") << r.Lines[0];
+        EXPECT_EQ(given[4].substr(0, given[4].find(' ')), given[0] + ":" + given[1].substr(2));
+    }
+    // The next position is solved as ever.
+    const std::vector<std::string> next = Fields(r.Lines[1]);
+    EXPECT_EQ(next[0], "a8");
+    EXPECT_EQ(next[1], "+18");
+    EXPECT_EQ(next[4], "a8:+18 a3:-34 a4:-34 a2:-38 g2:-38 b1:-46");
+}
+
+TEST(SolveToolTest, WhatAGivenUpPositionShowsIsProven)
+{
+    // The 20-empty positions with their exact scores; given a few tenths of a second on one
+    // thread, some moves are proven and some not. Whatever the line shows must be true.
+    std::ifstream file(std::string(VELMORA_SHARED_DIR) + "/endgame/positions.tsv");
+    std::string input;
+    std::vector<std::map<std::string, std::string>> exact;
+    std::vector<std::string> best;
+    for (std::string line; std::getline(file, line);) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 6 || f[3] != "20" || exact.size() == 3) continue;
+        input += f[1] + " " + f[2] + "\n";
+        std::map<std::string, std::string> scores;
+        std::istringstream moves(f[5]);
+        for (std::string m; moves >> m;)
+            scores[m.substr(0, m.find(':'))] =
+                m.substr(m.find(':') + 1) == "+0" ? "0" : m.substr(m.find(':') + 1);
+        exact.push_back(scores);
+        best.push_back(f[4] == "+0" ? "0" : f[4]);
+    }
+    ASSERT_EQ(exact.size(), 3u);
+    const TRun r =
+        RunTool({"--time", "0.3", "--threads", "1", "--all", "--rule", "empty-none"}, input);
+    ASSERT_EQ(r.Lines.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::vector<std::string> f = Fields(r.Lines[i]);
+        ASSERT_EQ(f.size(), 5u) << r.Lines[i];
+        std::istringstream moves(f[4]);
+        int listed = 0;
+        for (std::string m; moves >> m; ++listed) {
+            const std::string square = m.substr(0, m.find(':'));
+            EXPECT_EQ(m.substr(m.find(':') + 1), exact[i][square]) << r.Lines[i];
+        }
+        if (f[1] == "?") {
+            EXPECT_EQ(listed, 0);
+        } else if (f[1].rfind(">=", 0) == 0) {
+            EXPECT_GT(listed, 0);
+            EXPECT_LE(std::stoi(f[1].substr(2)), std::stoi(best[i])) << r.Lines[i];
+            EXPECT_EQ(exact[i][f[0]], f[1].substr(2)) << r.Lines[i];
+        } else {
+            EXPECT_EQ(f[1], best[i]) << r.Lines[i];
+            EXPECT_EQ(listed, static_cast<int>(exact[i].size()));
+        }
     }
 }
 

@@ -167,7 +167,18 @@ TEST(Trainer, RefusesAFolderOrFileItCannotRead)
     error.clear();
     EXPECT_FALSE(train::ReadWthorGames(folder.Path.string(), 0, 9999, games, error));
     EXPECT_NE(error.find("shorter"), std::string::npos) << error;
+    // A record whose disc count is above 64 is left out; the others are read.
+    std::string bad = WthorFile({{19, 18}, {19}, {37}}, 32);
+    bad[16 + 68 + 6] = 65;
+    bad[16 + 2 * 68 + 7] = static_cast<char>(200);
+    folder.Write("WTH_1999.wtb", bad);
+    games.clear();
+    ASSERT_TRUE(train::ReadWthorGames(folder.Path.string(), 0, 9999, games, error)) << error;
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].Moves[1], 18);
+    folder.Write("WTH_1999.wtb", file);
     // Outside the years asked, it is not read at all.
+    games.clear();
     EXPECT_TRUE(train::ReadWthorGames(folder.Path.string(), 2000, 9999, games, error));
     EXPECT_TRUE(games.empty());
 }
