@@ -29,6 +29,7 @@ $prefix/bin/velmora -> ../lib/velmora/velmora
 $prefix/lib/velmora/readme.txt
 $prefix/lib/velmora/readme_en.txt
 $prefix/lib/velmora/velapl.dat
+$prefix/lib/velmora/veleval.dat
 $prefix/lib/velmora/velmora
 $prefix/lib/velmora/velmora_en.qm
 $prefix/lib/velmora/vprob.db
