@@ -4,7 +4,6 @@
 <context>
     <name>FilePrompts</name>
     <message>
-        <location filename="../platform/fileprompts.cpp" line="+34"/>
         <source>%1
 このファイルは既に存在します。
 上書きしますか？</source>
@@ -13,12 +12,10 @@ This file already exists.
 Do you want to replace it?</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>ファイルにアクセスできないか、不正なファイルです</source>
         <translation>The file cannot be accessed or is not a valid file</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>ファイルにアクセスできません</source>
         <translation>The file cannot be accessed</translation>
     </message>
@@ -26,37 +23,30 @@ Do you want to replace it?</translation>
 <context>
     <name>QtDialogs</name>
     <message>
-        <location filename="../platform/qtdialogs.cpp" line="+27"/>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>はい(&amp;Y)</source>
         <translation>&amp;Yes</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>開く</source>
         <translation>Open</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>名前を付けて保存</source>
         <translation>Save As</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>色の設定</source>
         <translation>Colour</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>フォルダの参照</source>
         <translation>Browse for Folder</translation>
     </message>
@@ -64,7 +54,6 @@ Do you want to replace it?</translation>
 <context>
     <name>TAboutBox</name>
     <message>
-        <location filename="../about/aboutbox.cpp" line="+22"/>
         <source>バージョン情報</source>
         <translation>About Velmora</translation>
     </message>
@@ -72,32 +61,26 @@ Do you want to replace it?</translation>
 <context>
     <name>TAnalysisCommands</name>
     <message>
-        <location filename="../analysis/analysiscommands.cpp" line="+99"/>
         <source>解析はスタンダード盤のみ</source>
         <translation>Analysis on the Standard board only</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>解析は空き%1以下の局面から</source>
         <translation>Analysis from %1 empty squares</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>解析中… %1/%2</source>
         <translation>Analysing… %1/%2</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>パス&#x3000;評価 %1</source>
         <translation>Pass  score %1</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>終局</source>
         <translation>Game over</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>最善 %1（%2）</source>
         <translation>Best %1 (%2)</translation>
     </message>
@@ -105,24 +88,20 @@ Do you want to replace it?</translation>
 <context>
     <name>TExportCommands</name>
     <message>
-        <location filename="../export/exportcommands.cpp" line="+22"/>
         <source>HTMLﾌｧｲﾙ(*.html;*.htm)|*.html;*.htm</source>
         <translation>HTML file (*.html;*.htm)|*.html;*.htm</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>ﾋﾞｯﾄﾏｯﾌﾟ(*.bmp)|*.bmp</source>
         <translation>Bitmap (*.bmp)|*.bmp</translation>
     </message>
     <message>
-        <location line="+72"/>
         <source>%1
 ファイルを作成できません。</source>
         <translation>%1
 The file cannot be created.</translation>
     </message>
     <message>
-        <location line="+26"/>
         <source>ファイルにアクセスできません</source>
         <translation>The file cannot be accessed</translation>
     </message>
@@ -130,7 +109,6 @@ The file cannot be created.</translation>
 <context>
     <name>TFileCommands</name>
     <message>
-        <location filename="../gamefile/filecommands.cpp" line="+20"/>
         <source>棋譜ﾌｧｲﾙ(*.vgr)|*.vgr</source>
         <translation>Game file (*.vgr)|*.vgr</translation>
     </message>
@@ -138,340 +116,270 @@ The file cannot be created.</translation>
 <context>
     <name>TFormBoard</name>
     <message>
-        <location filename="../app/formboard.cpp" line="+92"/>
         <source>%1:パス</source>
         <translation>%1:Pass</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>開始</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location line="+167"/>
         <source>新規盤面</source>
         <translation>New Game</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>新規盤面（クロス）</source>
         <translation>New game (Cross)</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>新規盤面（パラレル）</source>
         <translation>New game (Parallel)</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <location line="+1"/>
         <source>新規盤面（オリジナル）</source>
         <translation>New game (Original)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>開く(&amp;O)</source>
         <translation>&amp;Open...</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>保存(&amp;S)</source>
         <translation>&amp;Save</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>名前を付けて保存(&amp;A)</source>
         <translation>Save &amp;As...</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>ホワイトラインを軸として反転</source>
         <translation>Reflect on the white line</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>ブラックラインを軸として反転</source>
         <translation>Reflect on the black line</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>盤面を１８０度回転</source>
         <translation>Turn the board by 180 degrees</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>最初の局面(&amp;S)</source>
         <translation>&amp;Start Position</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>最初の局面へ</source>
         <translation>To the start position</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>１手戻す(&amp;B)</source>
         <translation>&amp;Back One Move</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>１手進む(&amp;F)</source>
         <translation>&amp;Forward One Move</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>最終局面へ(&amp;L)</source>
         <translation>&amp;Last Position</translation>
     </message>
     <message>
-        <location line="+39"/>
         <source>スタンダード(&amp;S)</source>
         <translation>&amp;Standard</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>パーフェクト(&amp;P)</source>
         <translation>&amp;Perfect</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>オクト(&amp;O)</source>
         <translation>&amp;Octo</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>ﾌｧｲﾙ(&amp;F)</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>新規盤面(&amp;N)</source>
         <translation>&amp;New Game</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>クロス(&amp;C)</source>
         <translation>&amp;Cross</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>パラレル(&amp;P)</source>
         <translation>&amp;Parallel</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>オリジナル(&amp;O)</source>
         <translation>&amp;Original</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>盤の変更(&amp;C)</source>
         <translation>&amp;Change Board</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>出力(&amp;E)</source>
         <translation>&amp;Export</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>Quoril用コード(&amp;A)</source>
         <translation>&amp;Applet Page...</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>ビットマップ(&amp;B)</source>
         <translation>&amp;Bitmap...</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>終了(&amp;X)</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>編集(&amp;E)</source>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>棋譜をコピー(&amp;C)</source>
         <translation>&amp;Copy Game</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>棋譜を貼り付け(&amp;P)</source>
         <translation>&amp;Paste Game</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>局面をコピー(&amp;K)</source>
         <translation>Copy P&amp;osition</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Quoril用コードをコピー(&amp;A)</source>
         <translation>Copy &amp;Applet Code</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>反転(&amp;R)</source>
         <translation>&amp;Reflect</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>／</source>
         <translation>/</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>＼</source>
         <translation>\</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>１８０度回転</source>
         <translation>Turn by 180°</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>盤の編集(&amp;E)</source>
         <translation>&amp;Edit Board</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>ガイド機能(&amp;G)</source>
         <translation>&amp;Guide</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>解析(&amp;A)</source>
         <translation>&amp;Analysis</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>終盤解析(&amp;R)</source>
         <translation>Endgame &amp;Review</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>ファイル情報(&amp;I)</source>
         <translation>File &amp;Information</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>データベース(&amp;D)</source>
         <translation>&amp;Database</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>この局面をデータベースで検索(&amp;P)</source>
         <translation>Look Up This &amp;Position in the Database</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>終盤問題(&amp;S)</source>
         <translation>Endgame Problem&amp;s</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>設定(&amp;S)</source>
         <translation>&amp;Settings</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>オプション(&amp;O)</source>
         <translation>&amp;Options...</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>常に手前に表示(&amp;T)</source>
         <translation>Always on &amp;Top</translation>
     </message>
     <message>
-        <location line="+9"/>
         <source>ﾍﾙﾌﾟ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>バージョン情報(&amp;A)</source>
         <translation>&amp;About Velmora</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <location line="+27"/>
         <source>盤面変更</source>
         <translation>Change board</translation>
     </message>
     <message>
-        <location line="+80"/>
         <source>日付</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>場所</source>
         <translation>Place</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>黒</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>白</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+59"/>
         <source>石</source>
         <translation>Disc</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>空き</source>
         <translation>Empty</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>黒石</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白石</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>次の手</source>
         <translation>To move</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>黒番</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白番</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
@@ -479,97 +387,78 @@ The file cannot be created.</translation>
 <context>
     <name>TFormFileInfo</name>
     <message>
-        <location filename="../gamefile/formfileinfo.cpp" line="+48"/>
         <source>ファイル名</source>
         <translation>File name</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>棋譜</source>
         <translation>Moves</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>黒</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>白</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>スコア</source>
         <translation>Score</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>日付</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>場所</source>
         <translation>Place</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>盤</source>
         <translation>Board</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>初期配置</source>
         <translation>Start setup</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>スタンダード</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>パーフェクト</source>
         <translation>Perfect</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>オクト</source>
         <translation>Octo</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>クロス</source>
         <translation>Cross</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>パラレル</source>
         <translation>Parallel</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>オリジナル</source>
         <translation>Original</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>その他</source>
         <translation>Other</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>ファイルにアクセスできないか、不正なファイルです</source>
         <translation>The file cannot be accessed or is not a valid file</translation>
     </message>
     <message>
-        <location line="+59"/>
         <source>ファイル情報</source>
         <translation>File Information</translation>
     </message>
     <message>
-        <location line="+45"/>
         <source>開く(&amp;O)</source>
         <translation>&amp;Open</translation>
     </message>
@@ -577,193 +466,154 @@ The file cannot be created.</translation>
 <context>
     <name>TFormLib</name>
     <message>
-        <location filename="../library/formlibrary.cpp" line="+247"/>
         <source>データベース</source>
         <translation>Database</translation>
     </message>
     <message>
-        <location line="+29"/>
         <source>ゲーム(&amp;G)</source>
         <translation>&amp;Game</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>読み込み(&amp;L)</source>
         <translation>&amp;Load...</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>鑑賞(&amp;T)</source>
         <translation>&amp;Replay</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>表示(&amp;V)</source>
         <translation>&amp;View</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>全てのゲーム(&amp;A)</source>
         <translation>&amp;All Games</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>現在の進行のゲーム(&amp;C)</source>
         <translation>Games of the &amp;Current Moves</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>局面とデータを連動(&amp;L)</source>
         <translation>&amp;Link Position and Data</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>メイン盤面の局面を検索(&amp;B)</source>
         <translation>Look Up the Main &amp;Board&apos;s Position</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>手順違いと対称形を含める(&amp;P)</source>
         <translation>Include Trans&amp;positions and Symmetries</translation>
     </message>
     <message>
-        <location line="+101"/>
         <source>絞り込み</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location line="+21"/>
         <source>プレイヤー</source>
         <translation>Player</translation>
     </message>
     <message>
-        <location line="+7"/>
         <source>黒番か白番</source>
         <translation>Black or White</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>黒番</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白番</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>大会</source>
         <translation>Tournament</translation>
     </message>
     <message>
-        <location line="-332"/>
-        <location line="+336"/>
         <source>年</source>
         <translation>Year</translation>
     </message>
     <message>
-        <location line="-341"/>
         <source>次の手</source>
         <translation>Next moves</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>黒</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>白</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>スコア</source>
         <translation>Score</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>大会名</source>
         <translation>Tournament</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>手</source>
         <translation>Move</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>データ数</source>
         <translation>Games</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>勝率</source>
         <translation>Win %</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>黒の勝率</source>
         <translation>Black&apos;s winning rate</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>平均値</source>
         <translation>Average</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>黒の平均石数</source>
         <translation>Black&apos;s average number of discs</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>勝</source>
         <translation>Wins</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>行の石の側の勝ち（割合）</source>
         <translation>Wins of the side of the row&apos;s disc (share)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>引分</source>
         <translation>Draws</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>引き分け（割合）</source>
         <translation>Draws (share)</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>負</source>
         <translation>Losses</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>行の石の側の負け（割合）</source>
         <translation>Losses of the side of the row&apos;s disc (share)</translation>
     </message>
     <message>
-        <location line="+334"/>
         <source>～</source>
         <translation>to</translation>
     </message>
     <message>
-        <location line="+6"/>
         <source>解除</source>
         <translation>Clear</translation>
     </message>
     <message>
-        <location line="+236"/>
         <source>%1（不正な棋譜 %2 局を除外）</source>
         <translation>%1 (%2 invalid records left out)</translation>
     </message>
     <message>
-        <location line="+120"/>
         <source>標準盤の局面だけを検索できます</source>
         <translation>Only positions of the Standard board can be looked up</translation>
     </message>
@@ -771,153 +621,122 @@ The file cannot be created.</translation>
 <context>
     <name>TFormOpt</name>
     <message>
-        <location filename="../settings/formopt.cpp" line="+99"/>
         <source>オプション</source>
         <translation>Options</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>全般</source>
         <translation>General</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>アプレット</source>
         <translation>Applet</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>プレイヤ、場所</source>
         <translation>Players, Places</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+19"/>
         <source>プレイヤ、場所データを自動的に保存</source>
         <translation>Keep new player and place names automatically</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>打てる場所を表示</source>
         <translation>Show the squares where a move is possible</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>盤の色：</source>
         <translation>Board colour:</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>変更</source>
         <translation>Change</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>解析する空きマス数：</source>
         <translation>Analyse from empty squares:</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+7"/>
         <source> 以下</source>
         <translation> or fewer</translation>
     </message>
     <message>
-        <location line="-4"/>
         <source>パーフェクト・オクト：</source>
         <translation>Perfect, Octo:</translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>表示言語：</source>
         <translation>Language:</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>（次回の起動から有効になります）</source>
         <translation>(used from the next start)</translation>
     </message>
     <message>
-        <location line="+13"/>
         <source>バージョン</source>
         <translation>Version</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>表示モード</source>
         <translation>Display mode</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>自動棋譜再生モード</source>
         <translation>Automatic replay</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>手動棋譜再生モード</source>
         <translation>Replay by hand</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>棋譜表示モード</source>
         <translation>Moves shown</translation>
     </message>
     <message>
-        <location line="+12"/>
         <source>棋譜再生開始待ち時間</source>
         <translation>Wait before the replay starts</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>棋譜終局盤面表示保持時間</source>
         <translation>Final position shown for</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>棋譜再生石置き間隔</source>
         <translation>Time between moves</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>石１つを裏返す間隔</source>
         <translation>Time between two flips</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>石裏返り表示時間</source>
         <translation>Flipped disc shown for</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>最後に打った石に手順番号を表示</source>
         <translation>Number the disc played last</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>次に打つ場所に手順番号を表示</source>
         <translation>Number the square of the next move</translation>
     </message>
     <message>
-        <location line="+31"/>
         <source>追加</source>
         <translation>Add</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>削除</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location line="+8"/>
         <source>プレイヤデータ</source>
         <translation>Players</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>場所データ</source>
         <translation>Places</translation>
     </message>
@@ -925,92 +744,74 @@ The file cannot be created.</translation>
 <context>
     <name>TFormReview</name>
     <message>
-        <location filename="../analysis/formreview.cpp" line="+25"/>
         <source>手数</source>
         <translation>No.</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>色</source>
         <translation>Side</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>着手</source>
         <translation>Move</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>評価</source>
         <translation>Score</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>最善手</source>
         <translation>Best moves</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>最善</source>
         <translation>Best</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>損失</source>
         <translation>Loss</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>…</source>
         <translation>…</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>再開</source>
         <translation>Resume</translation>
     </message>
     <message>
-        <location line="+27"/>
         <source>終盤解析</source>
         <translation>Endgame Review</translation>
     </message>
     <message>
-        <location line="+129"/>
         <source>終盤解析はスタンダード盤のみです</source>
         <translation>The endgame review is for the Standard board only</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>空きが%1以下の局面で打たれた手はありません</source>
         <translation>No move was played with %1 or fewer empty squares</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>%1手目（空き%2）から最後の手まで</source>
         <translation>From move %1 (%2 empty) to the last move</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>損失の合計%1&#x3000;黒 %2&#x3000;白 %3</source>
         <translation>Total loss%1  Black %2  White %3</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>（解析済みの手のみ）</source>
         <translation> (analysed moves only)</translation>
     </message>
     <message>
-        <location line="+27"/>
         <source>黒</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白</source>
         <translation>White</translation>
     </message>
@@ -1018,74 +819,60 @@ The file cannot be created.</translation>
 <context>
     <name>TFormSelectGame</name>
     <message>
-        <location filename="../library/formselect.cpp" line="+71"/>
         <source>ゲームの選択</source>
         <translation>Select Games</translation>
     </message>
     <message>
-        <location line="+30"/>
         <source>ファイル</source>
         <translation>Files</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>大会</source>
         <translation>Tournaments</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>プレイヤー</source>
         <translation>Players</translation>
     </message>
     <message>
-        <location line="+15"/>
         <source>検索</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location line="+14"/>
         <source>ディレクトリ</source>
         <translation>Folder</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>変更</source>
         <translation>Change</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location line="+55"/>
         <source>全て</source>
         <translation>All</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>%1 件選択</source>
         <translation>%1 selected</translation>
     </message>
     <message>
-        <location line="+49"/>
         <source>プレイヤデータを読み込めません</source>
         <translation>The player data cannot be read</translation>
     </message>
     <message>
-        <location line="+4"/>
         <source>大会データを読み込めません</source>
         <translation>The tournament data cannot be read</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>ファイルが不正です
 %1</source>
         <translation>The file is not valid
 %1</translation>
     </message>
     <message>
-        <location line="+20"/>
         <source>該当するデータがありません</source>
         <translation>No games match</translation>
     </message>
@@ -1093,112 +880,90 @@ The file cannot be created.</translation>
 <context>
     <name>TFormSol</name>
     <message>
-        <location filename="../problems/formsolitaire.cpp" line="+38"/>
         <source>データファイルを開けません</source>
         <translation>The data file cannot be opened</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>不正なデータファイルです</source>
         <translation>The data file is not valid</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>10x10盤の問題には対応していません</source>
         <translation>Problems on 10 x 10 boards are not supported</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>オクト盤の問題には対応していません</source>
         <translation>Problems on the Octo board are not supported</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>対応していない盤の種類です</source>
         <translation>This type of board is not supported</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>このゲームタイプには対応していません</source>
         <translation>This game type is not supported</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>データファイルの読み込みに失敗しました</source>
         <translation>The data file could not be read</translation>
     </message>
     <message>
-        <location line="+22"/>
         <source>終盤問題</source>
         <translation>Endgame Problems</translation>
     </message>
     <message>
-        <location line="+38"/>
         <source>空き数</source>
         <translation>Empties</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>選択方法</source>
         <translation>Choice</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>順次</source>
         <translation>In order</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>ランダム</source>
         <translation>Random</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>選択</source>
         <translation>By number</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>問題番号</source>
         <translation>Problem</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>新規問題</source>
         <translation>New</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>再表示</source>
         <translation>Again</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>解答</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>鑑賞</source>
         <translation>Replay</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>読込</source>
         <translation>Load</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>問題ﾌｧｲﾙ(*.db)|*.db|全てのﾌｧｲﾙ(*.*)|*.*</source>
         <translation>Problem file (*.db)|*.db|All files (*.*)|*.*</translation>
     </message>
     <message>
-        <location line="+118"/>
         <source>選択方法が選択されていません。</source>
         <translation>No way of choosing is selected.</translation>
     </message>
     <message>
-        <location line="+34"/>
         <source>問題番号を選んでください。（1-%1)</source>
         <translation>Choose the problem&apos;s number (1-%1)</translation>
     </message>
@@ -1206,49 +971,40 @@ The file cannot be created.</translation>
 <context>
     <name>TProblemCommands</name>
     <message>
-        <location filename="../problems/problemcommands.cpp" line="+21"/>
         <source>思考中</source>
         <translation>Thinking</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>解答</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
     <message>
-        <location line="+5"/>
         <source>この問題は空きが20を超えているため、コンピュータは応手も解答もできません。
 黒番・白番とも自由に打てます。</source>
         <translation>This problem has more than 20 empty squares, so the computer can neither reply nor answer.
 Black and White can both play freely.</translation>
     </message>
     <message>
-        <location line="+10"/>
         <source>黒先引き分け</source>
         <translation>Black to move and draw</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白先引き分け</source>
         <translation>White to move and draw</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>黒先黒勝ち</source>
         <translation>Black to move and win</translation>
     </message>
     <message>
-        <location line="+0"/>
         <source>白先白勝ち</source>
         <translation>White to move and win</translation>
     </message>
     <message>
-        <location line="+82"/>
         <source>正解！次の問題にすすみますか？</source>
         <translation>Correct! Go on to the next problem?</translation>
     </message>
@@ -1256,32 +1012,26 @@ Black and White can both play freely.</translation>
 <context>
     <name>TReviewGraph</name>
     <message>
-        <location filename="../analysis/reviewgraph.cpp" line="+185"/>
         <source>黒</source>
         <translation>Black</translation>
     </message>
     <message>
-        <location line="+2"/>
         <source>白</source>
         <translation>White</translation>
     </message>
     <message>
-        <location line="+102"/>
         <source>完全読み</source>
         <translation>Exact</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>推定</source>
         <translation>Estimate</translation>
     </message>
     <message>
-        <location line="+1"/>
         <source>悪手</source>
         <translation>Mistake</translation>
     </message>
     <message>
-        <location line="+25"/>
         <source>黒から見た評価</source>
         <translation>Score for Black</translation>
     </message>
