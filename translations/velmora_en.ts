@@ -66,7 +66,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>解析は空き%1以下の局面から</source>
-        <translation>Analysis from %1 empty squares</translation>
+        <translation>Analysis at %1 or fewer empty squares</translation>
     </message>
     <message>
         <source>解析中… %1/%2</source>
@@ -658,7 +658,7 @@ The file cannot be created.</translation>
     </message>
     <message>
         <source>解析する空きマス数：</source>
-        <translation>Analyse from empty squares:</translation>
+        <translation>Analyse at empty squares:</translation>
     </message>
     <message>
         <source> 以下</source>
