@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -60,6 +62,9 @@ protected:
     void Start(Language language)
     {
         qputenv("VELMORA_PROGRAM_DIR", dir.path().toUtf8());
+        // The shipped problems, for the problem window to pose one.
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(VELMORA_QM_DIR "/vprob.db"), dir.filePath("vprob.db")));
         ASSERT_TRUE(UseLanguage(language, VELMORA_QM_DIR));
         dialogs = std::make_unique<FakeDialogs>();
         program = std::make_unique<TApplication>();
@@ -115,11 +120,6 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishWhenEnglishIsChosen)
     EXPECT_EQ(select->windowTitle(), QStringLiteral("Select Games"));
     EXPECT_EQ(Child<QPushButton>(select, "BtnCancel")->text(), QStringLiteral("Cancel"));
 
-    QWidget* problems = Window<QWidget>("FormSol");
-    ASSERT_NE(problems, nullptr);
-    EXPECT_EQ(problems->windowTitle(), QStringLiteral("Endgame Problems"));
-    EXPECT_EQ(Child<QPushButton>(problems, "BtnAnswer")->text(), QStringLiteral("Answer"));
-
     QWidget* info = Window<QWidget>("FormFileInfo");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowTitle(), QStringLiteral("File Information"));
@@ -139,6 +139,19 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishWhenEnglishIsChosen)
     EXPECT_TRUE(review->LabelReview->text().startsWith(QStringLiteral("No move was played with ")))
         << review->LabelReview->text().toStdString();
     review->close();
+
+    // The problem window, and the task line of the problem it poses: one whole text.
+    QWidget* problems = Window<QWidget>("FormSol");
+    ASSERT_NE(problems, nullptr);
+    EXPECT_EQ(problems->windowTitle(), QStringLiteral("Endgame Problems"));
+    EXPECT_EQ(Child<QPushButton>(problems, "BtnAnswer")->text(), QStringLiteral("Answer"));
+    problems->show();
+    Child<QPushButton>(problems, "BtnNew")->click();
+    const QString task = Child<QLabel>(f, "LabelSolitaire")->text();
+    EXPECT_TRUE(
+        task.contains(QRegularExpression(QStringLiteral("^(Black|White) to move and (win|draw)$"))))
+        << task.toStdString();
+    problems->close();
 }
 
 TEST_F(LanguageTest, JapaneseStaysTheDefaultAndTheTextsAsBefore)
