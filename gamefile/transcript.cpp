@@ -20,24 +20,20 @@ constexpr int RowTen = 9;
 constexpr int RowsForRowTen = 10;
 constexpr std::size_t NotFound = std::string_view::npos;
 
-bool IsBlank(std::string_view text, std::size_t pos, std::size_t len)
-{
+bool IsBlank(std::string_view text, std::size_t pos, std::size_t len) {
     return len == 1 && static_cast<unsigned char>(text[pos]) <= LastBlankByte;
 }
 
-bool IsLetter(char c)
-{
+bool IsLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
-bool IsDigit(char c)
-{
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Blanks and control characters off both ends; the end is found by characters, so a lead byte
 // keeps whatever byte it took with it.
-std::string_view TrimBlanks(std::string_view text)
-{
+std::string_view TrimBlanks(std::string_view text) {
     std::size_t begin = NotFound, end = 0;
     sjis::ForEachChar(text, [&](std::size_t pos, std::size_t len) {
         if (IsBlank(text, pos, len)) return;
@@ -56,8 +52,7 @@ struct HeaderMarks {
     std::size_t LineBreak = NotFound;
 };
 
-HeaderMarks FindHeaderMarks(std::string_view text)
-{
+HeaderMarks FindHeaderMarks(std::string_view text) {
     HeaderMarks marks;
     sjis::ForEachChar(text, [&](std::size_t pos, std::size_t) {
         const std::string_view rest = text.substr(pos);
@@ -72,16 +67,14 @@ HeaderMarks FindHeaderMarks(std::string_view text)
 // The text up to the first line break inside it; a name never runs into the next line. Found
 // byte by byte: no character has a CR or LF as its trail byte, so a break after a broken lead
 // byte is a break all the same.
-std::string_view CutAtLineEnd(std::string_view text)
-{
+std::string_view CutAtLineEnd(std::string_view text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
 // Reads the player names of a header line "先手:black    後手:white" into pasted and returns the
 // text the moves are to be read from: everything from the first line break on when there is a
 // header, so the letters and digits of the names are not taken for moves.
-std::string_view ReadHeader(std::string_view text, PastedTranscript& pasted)
-{
+std::string_view ReadHeader(std::string_view text, PastedTranscript& pasted) {
     const HeaderMarks marks = FindHeaderMarks(text);
     if (marks.Black == NotFound || marks.White == NotFound || marks.White <= marks.Black ||
         marks.White - marks.Black > MaxMarkerDistance)
@@ -102,8 +95,7 @@ std::string_view ReadHeader(std::string_view text, PastedTranscript& pasted)
 
 // The single-byte letters (upper-cased) and digits of text, in order; every other character,
 // double-byte ones whole, is dropped.
-std::string LabelCharacters(std::string_view text)
-{
+std::string LabelCharacters(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     sjis::ForEachChar(text, [&](std::size_t pos, std::size_t len) {
@@ -117,8 +109,7 @@ std::string LabelCharacters(std::string_view text)
 
 // Plays every letter-and-row pair of labels for the side to move; refused moves are skipped.
 // Row "10" needs a board with ten rows; on eight rows "A10" is A1 and a stray "0".
-int PlayLabels(TGameBoard& board, std::string_view labels, int& read)
-{
+int PlayLabels(TGameBoard& board, std::string_view labels, int& read) {
     int played = 0;
     const auto play = [&](int x, int y) {
         ++read;
@@ -149,13 +140,11 @@ int PlayLabels(TGameBoard& board, std::string_view labels, int& read)
 
 } // namespace
 
-std::string TranscriptText(const TGameBoard& board)
-{
+std::string TranscriptText(const TGameBoard& board) {
     return board.GetMoveString();
 }
 
-PastedTranscript PasteTranscript(TGameBoard& board, std::string_view clipboardText)
-{
+PastedTranscript PasteTranscript(TGameBoard& board, std::string_view clipboardText) {
     PastedTranscript pasted;
     if (board.InEditMode()) return pasted;
 
