@@ -64,6 +64,11 @@ inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 2
 // The review of a game: a move that loses at least this many discs against the best is a mistake.
 inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 
+// The main window's size as the user left it; 0 (or anything smaller than the board needs) opens
+// it at the smallest size that holds the board.
+inline constexpr IntSetting MainWidth{"Window", "MainWidth", 0, 0, 16384};
+inline constexpr IntSetting MainHeight{"Window", "MainHeight", 0, 0, 16384};
+
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};

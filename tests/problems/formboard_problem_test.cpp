@@ -1,4 +1,5 @@
 #include "tests/problems/problem_windows.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 
 #include "analysis/gameanalysis.h"
@@ -193,7 +194,7 @@ TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
         EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), "");
         EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "");
     }
-    const QRect boardRect = Child<TImageWidget>(f, "ImageGameBoard")->geometry(),
+    const QRect boardRect = Child<TBoardView>(f, "ImageGameBoard")->geometry(),
                 line = Child<QLabel>(f, "LabelSolitaire")->geometry();
     EXPECT_EQ(line.left(), boardRect.left());
     EXPECT_EQ(line.width(), boardRect.width());
