@@ -676,9 +676,14 @@ void TFormBoard::FormCreate()
     boardView->SetBoard(Engine);
 
     StartNewGame(0, 0);
-    SavedWindowSize = QSize(settings::MainWidth.Read(ini), settings::MainHeight.Read(ini));
-    if (SavedWindowSize.width() > 0 && SavedWindowSize.height() > 0)
-        resize(SavedWindowSize.expandedTo(minimumSize()));
+    // The size the user left, as far as this screen holds it (another screen may be smaller).
+    QSize saved(settings::MainWidth.Read(ini), settings::MainHeight.Read(ini));
+    if (saved.width() > 0 && saved.height() > 0) {
+        if (const QScreen* place = screen())
+            saved = saved.boundedTo(place->availableGeometry().size());
+        const QSize window = saved.expandedTo(minimumSize());
+        ResizeClient({window.width(), window.height() - WindowSizeFor({0, 0}).height()});
+    }
 
     const CalendarDate today = AppSystem().Today();
     dateField->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));

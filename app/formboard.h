@@ -396,10 +396,8 @@ private:
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     QSize MoveLineSize;
-    // The client's smallest size for the board shown (today's fixed size), and the size the
-    // settings asked for, applied once the first game is laid out.
+    // The client's smallest size for the board shown: the fixed size of earlier versions.
     QSize SmallestClient;
-    QSize SavedWindowSize;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;
