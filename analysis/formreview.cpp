@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +23,9 @@ namespace {
 
 enum Column { ColNumber, ColColour, ColMove, ColScore, ColBest, ColBestScore, ColLoss, Columns };
 const char* const ColumnTitles[Columns] = {"手数", "色", "着手", "評価", "最善手", "最善", "損失"};
-const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
+// The widest text of each column (the best moves' column takes the room left); each column is as
+// wide as it or its caption in the list's fonts, whatever the language.
+const char* const WidestTexts[Columns] = {"60", "白", "J10", "+64", "", "+64", "64"};
 const QString PendingText = QStringLiteral("…");
 const QString CancelCaption = QStringLiteral("中止");
 const QString ResumeCaption = QStringLiteral("再開");
@@ -72,7 +75,19 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     ListReview->header()->setStretchLastSection(false);
     ListReview->header()->setSectionsMovable(false);
     ListReview->header()->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < Columns; ++c) ListReview->setColumnWidth(c, ColumnWidths[c]);
+    {
+        QFont bold = ListReview->font();
+        bold.setBold(true); // a loss is shown in bold
+        const QFontMetrics fm(bold);
+        const int margin = 2 * (ListReview->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                 nullptr, ListReview) +
+                                1) +
+                           6;
+        for (int c = 0; c < Columns; ++c)
+            ListReview->setColumnWidth(
+                c, std::max(ListReview->header()->sectionSizeHint(c),
+                            fm.horizontalAdvance(QString::fromUtf8(WidestTexts[c])) + margin));
+    }
     ListReview->header()->setSectionResizeMode(ColBest, QHeaderView::Stretch);
     connect(ListReview, &QTreeWidget::itemClicked, this, [this] { ListReviewClick(); });
     connect(ListReview, &QTreeWidget::itemActivated, this, [this] { ListReviewClick(); });
