@@ -101,17 +101,17 @@ const std::vector<TColumn>& MoveColumns()
     // four columns still fit the panel's width.
     static const std::vector<TColumn> columns = {
         {QStringLiteral("手"), 48, Left, {}, QStringLiteral("J10")},
-        {QStringLiteral("データ数"), 65, Right, {}, QStringLiteral("8888888")},
+        {QStringLiteral("データ数"), 65, Right, {}, QStringLiteral("888888")},
         {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率"),
          QStringLiteral("100.0%")},
         {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数"),
          QStringLiteral("64.0")},
         {QStringLiteral("勝"), 70, Right, QStringLiteral("行の石の側の勝ち（割合）"),
-         QStringLiteral("888888 (100.0%)")},
+         QStringLiteral("88888 (100.0%)")},
         {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）"),
-         QStringLiteral("888888 (100.0%)")},
+         QStringLiteral("88888 (100.0%)")},
         {QStringLiteral("負"), 70, Right, QStringLiteral("行の石の側の負け（割合）"),
-         QStringLiteral("888888 (100.0%)")}};
+         QStringLiteral("88888 (100.0%)")}};
     return columns;
 }
 
