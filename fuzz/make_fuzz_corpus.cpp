@@ -7,6 +7,7 @@
 #include "gamefile/datafiles.h"
 #include "gamefile/gamerecord.h"
 #include "gamefile/transcript.h"
+#include "solver/weightsfile.h"
 
 #ifdef VELMORA_FUZZ_PROBLEMS
 #include "problems/problemfile.h"
@@ -107,6 +108,27 @@ std::vector<std::string> PasteTexts()
         config(Standard, Cross) + standardGame,
         config(Perfect, Parallel) + "A10 j10 \x82\x60\x82\x50 e6", // full-width "Ａ１" between
         config(Octo, Original) + "E5 f5 F6 e6 d4",
+    };
+}
+
+// The weights file whole is megabytes; the seeds are its beginnings. Mode byte 0 gives the bytes
+// to the loader as they are, 1 has the target complete them to the size the header announces.
+std::vector<std::string> WeightsInputs()
+{
+    const std::string file = eval::EncodeWeightsFile({}, "velmora-train: seeds");
+    const std::string start = file.substr(0, eval::WeightsHeaderBytes + 20);
+    // Weights of both signs and two positions (mover, opponent) for the evaluation.
+    static const char bytes[] = "\x10\x00\xf0\xff\x00\x01\x80\x7f\x01\x00\x00\x00\x00\x00\x00\x00"
+                                "\x00\x00\x00\x18\x18\x00\x00\x00\x00\x00\x00\x08\x10\x00\x00\x00";
+    const std::string payload(bytes, sizeof bytes - 1);
+    std::string otherVersion = start;
+    otherVersion[8] = 2;
+    return {
+        std::string(1, '\0') + start,
+        std::string(1, '\0') + file.substr(0, 12),
+        std::string(1, '\0') + otherVersion,
+        std::string(1, '\1') + file.substr(0, eval::WeightsHeaderBytes) + payload,
+        std::string(1, '\1') + otherVersion + payload,
     };
 }
 
@@ -243,6 +265,7 @@ int main(int argc, char** argv)
     WriteSeeds(root, "fuzz_template", Templates());
     WriteSeeds(root, "fuzz_wthor_games", WthorGameInputs());
     WriteSeeds(root, "fuzz_wthor_names", WthorNameInputs());
+    WriteSeeds(root, "fuzz_weights", WeightsInputs());
 #ifdef VELMORA_FUZZ_PROBLEMS
     WriteSeeds(root, "fuzz_problemfile", ProblemFiles());
 #endif

@@ -28,6 +28,7 @@ expected_files() {
 $prefix/bin/velmora -> ../lib/velmora/velmora
 $prefix/lib/velmora/readme.txt
 $prefix/lib/velmora/velapl.dat
+$prefix/lib/velmora/veleval.dat
 $prefix/lib/velmora/velmora
 $prefix/lib/velmora/vprob.db
 $prefix/share/applications/velmora.desktop
