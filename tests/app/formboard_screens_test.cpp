@@ -203,6 +203,12 @@ TEST_F(ScreensTest, CopyAndPasteKeysActOnTheGameOutsideTextFieldsOnly)
     QGuiApplication::clipboard()->setText("");
     Key(board, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "F5d6C3");
+    // The move list is no text field: the keys act on the game there too.
+    QListWidget* list = Child<QListWidget>(f, "ListMoves");
+    list->setFocus();
+    QGuiApplication::clipboard()->setText("");
+    Key(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "F5d6C3");
 }
 
 TEST_F(ScreensTest, MenusShowTheirShortcuts)
