@@ -39,8 +39,7 @@ const std::string ForumPost =
     "C3"
     "\x82\xc6\x91\xc5\x82\xbf\x82\xdc\x82\xb5\x82\xbd\x81\x49";
 
-std::string Blanks(int n)
-{
+std::string Blanks(int n) {
     return std::string(n, ' ');
 }
 
@@ -56,8 +55,7 @@ struct BoardSpec {
     const char* Diagram = nullptr;
 };
 
-std::unique_ptr<TGameBoard> MakeBoard(const BoardSpec& shape)
-{
+std::unique_ptr<TGameBoard> MakeBoard(const BoardSpec& shape) {
     auto board = std::make_unique<TGameBoard>();
     if (shape.Setup == -1)
         board->LoadBoard(shape.Variant, fixtures::Cells(shape.Diagram).data(), 1);
@@ -70,8 +68,7 @@ const BoardSpec Standard{0, 0};
 const BoardSpec Perfect{1, 0};
 const BoardSpec Octo{2, 0};
 
-TEST(TranscriptPaste, PicksMovesOutOfAnyText)
-{
+TEST(TranscriptPaste, PicksMovesOutOfAnyText) {
     const struct {
         const char* what;
         BoardSpec board;
@@ -114,8 +111,7 @@ TEST(TranscriptPaste, PicksMovesOutOfAnyText)
 
 // Each text, read byte by byte, would hold a playable opening move (F5 or d6); read by
 // characters it holds none.
-TEST(TranscriptPaste, TrailBytesAreNeverMoves)
-{
+TEST(TranscriptPaste, TrailBytesAreNeverMoves) {
     const struct {
         const char* what;
         std::string text;
@@ -138,8 +134,7 @@ TEST(TranscriptPaste, TrailBytesAreNeverMoves)
     }
 }
 
-TEST(TranscriptPaste, HeaderLineGivesThePlayers)
-{
+TEST(TranscriptPaste, HeaderLineGivesThePlayers) {
     const struct {
         const char* what;
         std::string text;
@@ -192,8 +187,7 @@ TEST(TranscriptPaste, HeaderLineGivesThePlayers)
     }
 }
 
-TEST(TranscriptPaste, AcceptedMovesReplaceTheRecordFromTheStart)
-{
+TEST(TranscriptPaste, AcceptedMovesReplaceTheRecordFromTheStart) {
     TGameBoard board;
     board.NewGame(0, 0);
     PasteTranscript(board, "F5d6C3d3");
@@ -204,8 +198,7 @@ TEST(TranscriptPaste, AcceptedMovesReplaceTheRecordFromTheStart)
     EXPECT_EQ(board.GetCurrent(), 2);
 }
 
-TEST(TranscriptPaste, TextWithoutUsableMovesKeepsTheRecordAtItsEnd)
-{
+TEST(TranscriptPaste, TextWithoutUsableMovesKeepsTheRecordAtItsEnd) {
     for (const std::string text : {"", " \r\n", "no moves here!", "K9 A1 F4", "12345"}) {
         SCOPED_TRACE(text);
         TGameBoard board;
@@ -218,8 +211,7 @@ TEST(TranscriptPaste, TextWithoutUsableMovesKeepsTheRecordAtItsEnd)
     }
 }
 
-TEST(TranscriptPaste, BoardInEditModeIsLeftAlone)
-{
+TEST(TranscriptPaste, BoardInEditModeIsLeftAlone) {
     TGameBoard board;
     board.NewGame(0, 0);
     PasteTranscript(board, "F5d6");
@@ -233,8 +225,7 @@ TEST(TranscriptPaste, BoardInEditModeIsLeftAlone)
     EXPECT_EQ(TranscriptText(board), "F5d6");
 }
 
-TEST(TranscriptCopy, CopiesTheWholeRecordWhateverIsShown)
-{
+TEST(TranscriptCopy, CopiesTheWholeRecordWhateverIsShown) {
     TGameBoard board;
     board.NewGame(0, 0);
     EXPECT_EQ(TranscriptText(board), "");
@@ -247,8 +238,7 @@ TEST(TranscriptCopy, CopiesTheWholeRecordWhateverIsShown)
 
 // A game of random moves to its end (or 100 moves), placement moves of the Original setup
 // included.
-void PlayRandomGame(TGameBoard& board, std::mt19937& rng)
-{
+void PlayRandomGame(TGameBoard& board, std::mt19937& rng) {
     std::vector<int> squares(board.GetWidth() * board.GetHeight());
     while (board.GetMoveCount() < TGameBoard::MaxMoves) {
         std::iota(squares.begin(), squares.end(), 0);
@@ -261,16 +251,14 @@ void PlayRandomGame(TGameBoard& board, std::mt19937& rng)
     }
 }
 
-std::array<int32_t, TGameBoard::MaxCells> CellsAt(const TGameBoard& board, int n)
-{
+std::array<int32_t, TGameBoard::MaxCells> CellsAt(const TGameBoard& board, int n) {
     std::array<int32_t, TGameBoard::MaxCells> cells{};
     const int w = board.GetWidth();
     for (int s = 0; s < w * board.GetHeight(); ++s) cells[s] = board.CellAt(n, s % w, s / w);
     return cells;
 }
 
-std::string SwapCase(std::string text)
-{
+std::string SwapCase(std::string text) {
     for (char& c : text)
         if (std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(c ^ 0x20);
     return text;
@@ -279,8 +267,7 @@ std::string SwapCase(std::string text)
 // Copy and paste of whole games on every board and setup, row 10 and passes included; the
 // pasted text with every letter's case swapped must give the same game, as the colour of a
 // move comes from the rules alone.
-TEST(TranscriptRoundTrip, PasteOfACopyRebuildsTheGame)
-{
+TEST(TranscriptRoundTrip, PasteOfACopyRebuildsTheGame) {
     std::mt19937 rng(20240607);
     bool sawPass = false, sawRowTen = false;
     for (int variant = 0; variant <= 2; ++variant) {
@@ -330,8 +317,7 @@ TEST(TranscriptRoundTrip, PasteOfACopyRebuildsTheGame)
 namespace {
 
 // What a paste read and what it could not use: the labels found, accepted or refused.
-TEST(TranscriptLabels, CountsTheLabelsReadAndThoseTheBoardRefused)
-{
+TEST(TranscriptLabels, CountsTheLabelsReadAndThoseTheBoardRefused) {
     const struct {
         const char* text;
         int read, played;
