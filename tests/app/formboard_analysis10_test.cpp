@@ -3,10 +3,10 @@
 // drawn as the plain alpha-beta has it, and the 10 x 10 boards keep an empties limit of their own.
 #include "analysis/gameanalysis.h"
 #include "engine/boardstring.h"
+#include "tests/support/plainalphabeta.h"
 #include "platform/clipboard.h"
 #include "settings/settings.h"
 #include "tests/support/mainwindowtest.h"
-#include "tests/support/plainalphabeta.h"
 
 #include <QAction>
 #include <QLabel>
