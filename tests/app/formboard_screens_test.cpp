@@ -345,3 +345,30 @@ TEST_F(ScreensTest, APasteThatSkippedOrFoundNoMovesSaysSoWithoutAMessageBox)
 }
 
 } // namespace
+
+namespace {
+
+// The bitmap export is the 28-pixel drawing whatever the window's size.
+TEST_F(ScreensTest, TheExportedBitmapDoesNotDependOnTheWindowSize)
+{
+    ShowActive();
+    QGuiApplication::clipboard()->setText("F5d6C3d3");
+    Action("Mnu_Paste")->trigger();
+    E().GoToMove(2);
+    const auto exported = [&](const char* name) {
+        dialogs->ExpectSaveFile({Path(name)});
+        Child<QAction>(f, "MnuBitMap")->trigger();
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return std::make_pair(f->ExportBitmap().copy(), file.readAll());
+    };
+    const auto small = exported("small.bmp");
+    ResizeTo(780, 590);
+    ASSERT_GT(BoardViewOf(f)->width(), 281);
+    const auto large = exported("large.bmp");
+    EXPECT_EQ(small.first, large.first);
+    EXPECT_EQ(small.second, large.second);
+    EXPECT_FALSE(small.second.isEmpty());
+}
+
+} // namespace
