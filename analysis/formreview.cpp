@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,7 +27,11 @@ const char* const ColumnTitles[Columns] = {
     QT_TRANSLATE_NOOP("TFormReview", "着手"),   QT_TRANSLATE_NOOP("TFormReview", "評価"),
     QT_TRANSLATE_NOOP("TFormReview", "最善手"), QT_TRANSLATE_NOOP("TFormReview", "最善"),
     QT_TRANSLATE_NOOP("TFormReview", "損失")};
-const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48};
+// The widest text of each column (the best moves' column takes the room left); each column is as
+// wide as it or its caption in the list's fonts, whatever the language.
+// The colour's is the white side's name, translated with the column's texts.
+const char* const WidestTexts[Columns] = {
+    "60", QT_TRANSLATE_NOOP("TFormReview", "白"), "J10", "+64", "", "+64", "64"};
 QString PendingText()
 {
     return TFormReview::tr("…");
@@ -41,6 +46,7 @@ QString ResumeCaption()
 {
     return TFormReview::tr("再開");
 }
+
 const QString ProgressFormat = QStringLiteral("%v / %m");
 constexpr uint32_t LossColour = 0x0000C0;    // dark red
 constexpr uint32_t LossRowColour = 0xE8E8FF; // pale red
@@ -87,7 +93,19 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     ListReview->header()->setStretchLastSection(false);
     ListReview->header()->setSectionsMovable(false);
     ListReview->header()->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < Columns; ++c) ListReview->setColumnWidth(c, ColumnWidths[c]);
+    {
+        QFont bold = ListReview->font();
+        bold.setBold(true); // a loss is shown in bold
+        const QFontMetrics fm(bold);
+        const int margin = 2 * (ListReview->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                 nullptr, ListReview) +
+                                1) +
+                           6;
+        for (int c = 0; c < Columns; ++c)
+            ListReview->setColumnWidth(c,
+                                       std::max(ListReview->header()->sectionSizeHint(c),
+                                                fm.horizontalAdvance(tr(WidestTexts[c])) + margin));
+    }
     ListReview->header()->setSectionResizeMode(ColBest, QHeaderView::Stretch);
     connect(ListReview, &QTreeWidget::itemClicked, this, [this] { ListReviewClick(); });
     connect(ListReview, &QTreeWidget::itemActivated, this, [this] { ListReviewClick(); });

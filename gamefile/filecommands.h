@@ -4,6 +4,7 @@
 #include "session/gamesession.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     virtual void ShowHeader() = 0;
     // A pasted transcript's header names the players only.
     virtual void ShowPlayerNames(const std::string& black, const std::string& white) = 0;
+    // A line that says what a command did, left for the user to read without stopping them.
+    virtual void ShowNote(const QString& text) = 0;
 };
 
 // The commands of game files and transcripts: open, save and save as, a file named on the command

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,6 +72,9 @@ struct TColumn {
     int Width;
     Qt::Alignment Align;
     QString Tip = {}; // what the column counts, where the caption alone leaves it open
+    // The widest text the column shows, when its texts are numbers: the column is as wide as
+    // it or the caption in the list's font, whatever the language and font sizes.
+    QString Widest = {};
 };
 
 constexpr int DefaultColumnWidth = 50;
@@ -80,10 +85,12 @@ constexpr Qt::Alignment Centre = Qt::AlignCenter;
 // Built at each call: the captions are in the language of the moment.
 std::vector<TColumn> GameColumns()
 {
-    return {
-        {TFormLib::tr("次の手"), 100, Left}, {TFormLib::tr("黒"), 80, Left},
-        {TFormLib::tr("白"), 80, Left},      {TFormLib::tr("スコア"), DefaultColumnWidth, Centre},
-        {TFormLib::tr("大会名"), 100, Left}, {TFormLib::tr("年"), DefaultColumnWidth, Centre}};
+    return {{TFormLib::tr("次の手"), 100, Left},
+            {TFormLib::tr("黒"), 80, Left},
+            {TFormLib::tr("白"), 80, Left},
+            {TFormLib::tr("スコア"), DefaultColumnWidth, Centre, {}, QStringLiteral("64-64")},
+            {TFormLib::tr("大会名"), 100, Left},
+            {TFormLib::tr("年"), DefaultColumnWidth, Centre, {}, QStringLiteral("8888")}};
 }
 
 std::vector<TColumn> MoveColumns()
@@ -91,13 +98,18 @@ std::vector<TColumn> MoveColumns()
     // The move column holds a disc picture before its label, which with the item view's margins
     // takes a few pixels more than a 40-pixel column; the average column gives them up so that the
     // four columns still fit the panel's width.
-    return {{TFormLib::tr("手"), 48, Left},
-            {TFormLib::tr("データ数"), 65, Right},
-            {TFormLib::tr("勝率"), DefaultColumnWidth, Centre, TFormLib::tr("黒の勝率")},
-            {TFormLib::tr("平均値"), 54, Centre, TFormLib::tr("黒の平均石数")},
-            {TFormLib::tr("勝"), 70, Right, TFormLib::tr("行の石の側の勝ち（割合）")},
-            {TFormLib::tr("引分"), 70, Right, TFormLib::tr("引き分け（割合）")},
-            {TFormLib::tr("負"), 70, Right, TFormLib::tr("行の石の側の負け（割合）")}};
+    return {
+        {TFormLib::tr("手"), 48, Left, {}, QStringLiteral("J10")},
+        {TFormLib::tr("データ数"), 65, Right, {}, QStringLiteral("888888")},
+        {TFormLib::tr("勝率"), DefaultColumnWidth, Centre, TFormLib::tr("黒の勝率"),
+         QStringLiteral("100.0%")},
+        {TFormLib::tr("平均値"), 54, Centre, TFormLib::tr("黒の平均石数"), QStringLiteral("64.0")},
+        {TFormLib::tr("勝"), 70, Right, TFormLib::tr("行の石の側の勝ち（割合）"),
+         QStringLiteral("88888 (100.0%)")},
+        {TFormLib::tr("引分"), 70, Right, TFormLib::tr("引き分け（割合）"),
+         QStringLiteral("88888 (100.0%)")},
+        {TFormLib::tr("負"), 70, Right, TFormLib::tr("行の石の側の負け（割合）"),
+         QStringLiteral("88888 (100.0%)")}};
 }
 
 // The columns that fit their texts at the first fill: the names, score, tournament and year of
@@ -128,8 +140,20 @@ QTreeWidget* ReportView(QWidget* parent, const char* name, const std::vector<TCo
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
     list->header()->setSectionsClickable(true);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        list->setColumnWidth(c, columns[c].Width);
+    // Columns of numbers are as wide as their widest text or their caption, measured in the
+    // fonts shown; a column of names starts at its width and grows with its texts as they come.
+    const QFontMetrics fm(list->font());
+    const int margin =
+        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        int width = columns[c].Width;
+        if (!columns[c].Widest.isEmpty()) {
+            const int icon = c == 0 ? list->iconSize().width() + margin : 0;
+            width = std::max(list->header()->sectionSizeHint(c),
+                             fm.horizontalAdvance(columns[c].Widest) + margin + icon);
+        }
+        list->setColumnWidth(c, width);
+    }
     return list;
 }
 

@@ -66,6 +66,11 @@ inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 // The windows' language: 0 Japanese, 1 English (platform/language.h); read at the start.
 inline constexpr IntSetting DisplayLanguage{"Option", "Language", 0, 0, 1};
 
+// The main window's size as the user left it; 0 (or anything smaller than the board needs) opens
+// it at the smallest size that holds the board.
+inline constexpr IntSetting MainWidth{"Window", "MainWidth", 0, 0, 16384};
+inline constexpr IntSetting MainHeight{"Window", "MainHeight", 0, 0, 16384};
+
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};

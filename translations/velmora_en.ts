@@ -112,6 +112,14 @@ The file cannot be created.</translation>
         <source>棋譜ﾌｧｲﾙ(*.vgr)|*.vgr</source>
         <translation>Game file (*.vgr)|*.vgr</translation>
     </message>
+    <message>
+        <source>貼り付けた文字に棋譜が見つかりませんでした</source>
+        <translation>No moves were found in the pasted text</translation>
+    </message>
+    <message>
+        <source>%1 個の手を読み飛ばしました</source>
+        <translation>%1 moves were skipped</translation>
+    </message>
 </context>
 <context>
     <name>TFormBoard</name>
@@ -382,6 +390,14 @@ The file cannot be created.</translation>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;Y)</source>
+        <translation>Re&amp;do</translation>
     </message>
 </context>
 <context>
@@ -967,6 +983,12 @@ The file cannot be created.</translation>
         <source>問題番号を選んでください。（1-%1)</source>
         <translation>Choose the problem&apos;s number (1-%1)</translation>
     </message>
+    <message>
+        <source>%1
+「解答」で答えを見られます</source>
+        <translation>%1
+&quot;Answer&quot; shows the solution</translation>
+    </message>
 </context>
 <context>
     <name>TProblemCommands</name>
@@ -1007,6 +1029,10 @@ Black and White can both play freely.</translation>
     <message>
         <source>正解！次の問題にすすみますか？</source>
         <translation>Correct! Go on to the next problem?</translation>
+    </message>
+    <message>
+        <source>不正解（黒 %1 - 白 %2）</source>
+        <translation>Wrong (Black %1 - White %2)</translation>
     </message>
 </context>
 <context>
