@@ -118,7 +118,7 @@ The file cannot be created.</translation>
     </message>
     <message>
         <source>%1 個の手を読み飛ばしました</source>
-        <translation>%1 moves were skipped</translation>
+        <translation>Skipped moves: %1</translation>
     </message>
 </context>
 <context>
@@ -627,7 +627,7 @@ The file cannot be created.</translation>
     </message>
     <message>
         <source>%1（不正な棋譜 %2 局を除外）</source>
-        <translation>%1 (%2 invalid records left out)</translation>
+        <translation>%1 (invalid records left out: %2)</translation>
     </message>
     <message>
         <source>標準盤の局面だけを検索できます</source>
