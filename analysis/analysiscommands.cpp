@@ -53,6 +53,52 @@ void TAnalysisCommands::TakeLimits(int empties, int empties10)
     Empties10 = empties10;
 }
 
+void TAnalysisCommands::TakeReviewSettings(const profile::Document& ini)
+{
+    MistakeLoss = settings::MistakeLoss.Read(ini);
+}
+
+void TAnalysisCommands::SetMistakeLoss(int loss)
+{
+    loss = std::clamp(loss, settings::MistakeLoss.Min, settings::MistakeLoss.Max);
+    if (loss == MistakeLoss) return;
+    MistakeLoss = loss;
+    if (Review && Review->isVisible()) Review->Refresh();
+}
+
+void TAnalysisCommands::StartGameReview()
+{
+    const TGameBoard& engine = Session.Engine();
+    const analysis::TReviewPlan plan =
+        analysis::PlanGameReview(engine, EmptiesOf(engine.GetVariant()));
+    if (!plan.Exact.empty())
+        UseAnalysis().Review(plan.Exact);
+    else if (Analysis)
+        Analysis->CancelReview();
+}
+
+void TAnalysisCommands::CancelGameReview()
+{
+    if (Analysis) Analysis->CancelReview();
+}
+
+analysis::TValueLookup TAnalysisCommands::ReviewValues() const
+{
+    const analysis::TGameAnalysis* known = Analysis.get();
+    return analysis::PreferExact(
+        [known](const std::string& key) { return known ? known->Known(key) : nullptr; });
+}
+
+bool TAnalysisCommands::EstimatesAvailable() const
+{
+    return false;
+}
+
+std::string TAnalysisCommands::NoEstimatesReason() const
+{
+    return "評価関数なし";
+}
+
 void TAnalysisCommands::SetEmpties(int empties)
 {
     empties = std::clamp(empties, settings::AnalysisEmpties.Min, settings::AnalysisEmpties.Max);

@@ -360,7 +360,7 @@ void TFormBoard::CreateMenus()
     analysisItem->setCheckable(true);
     analysisItem->setShortcut(QKeySequence("Ctrl+K"));
     connect(analysisItem, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
-    reviewItem = Item(show, "MnuReview", QStringLiteral("終盤解析(&R)"));
+    reviewItem = Item(show, "MnuReview", QStringLiteral("棋譜解析(&R)"));
     connect(reviewItem, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
     fileInfoItem = Item(show, "MnuShowFileInfo", QStringLiteral("ファイル情報(&I)"));
@@ -658,6 +658,7 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     AppletData = ReadAppletData(ini);
     analysisItem->setChecked(settings::Analysis.Read(ini));
     Analysis.TakeLimits(settings::AnalysisEmpties.Read(ini), settings::AnalysisEmpties10.Read(ini));
+    Analysis.TakeReviewSettings(ini);
 }
 
 void TFormBoard::RenderBoardImages()

@@ -203,6 +203,8 @@ public:
     // Shows position n of the record with its move list line, as a click on that line does.
     void ShowPositionOfRecord(int n) { Analysis.ShowPositionOfRecord(n); }
     TFormReview* GetFormReview() const { return Analysis.GetReview(); }
+    int GetMistakeLoss() const { return Analysis.GetMistakeLoss(); }
+    void SetMistakeLoss(int loss) { Analysis.SetMistakeLoss(loss); }
 
 private:
     // The window's services to the feature commands.
