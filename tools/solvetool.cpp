@@ -2,19 +2,25 @@
 
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
+#include "solver/evaluation.h"
 #include "solver/exactsolver.h"
+#include "solver/midgame.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <istream>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -24,6 +30,8 @@ struct TToolOptions {
     std::size_t TableMegabytes = 128;
     exact::TCountRule Rule = exact::TCountRule::Standard;
     double TimeLimit = 0; // seconds per position; 0 for none
+    int Depth = -1;       // plies of the midgame search; -1: the exact solve
+    std::string EvalPath; // the weights of the midgame search; empty: the shipped ones
 };
 
 bool ReadInt(const std::string& text, int low, int high, int& value)
@@ -80,6 +88,15 @@ const std::vector<TOption>& Options()
         {"--time",
          [](const std::string& v, TToolOptions& o) { return ReadSeconds(v, o.TimeLimit); },
          {}},
+        {"--depth",
+         [](const std::string& v, TToolOptions& o) { return ReadInt(v, 0, 60, o.Depth); },
+         {}},
+        {"--eval",
+         [](const std::string& v, TToolOptions& o) {
+             o.EvalPath = v;
+             return !v.empty();
+         },
+         {}},
     };
     return options;
 }
@@ -111,6 +128,11 @@ int ParseOptions(const std::vector<std::string>& args, TToolOptions& options, st
             err << "velmora-solve: bad option or value: " << a << "\n" << SolveToolUsage();
             return 2;
         }
+    }
+    // The evaluation estimates the standard count; the other rule would mix two scales.
+    if (options.Depth >= 0 && options.Rule != exact::TCountRule::Standard) {
+        err << "velmora-solve: --depth counts by the standard rule only\n" << SolveToolUsage();
+        return 2;
     }
     return 0;
 }
@@ -283,6 +305,79 @@ std::string ResultLine(const exact::TSolveResult& r, bool all, int variant)
     return line;
 }
 
+// The midgame search's line: the same fields, the score the estimate in whole discs (exact when
+// the exact solver answered). A search stopped by the time limit gives the answer of the deepest
+// depth it finished, its score marked "~"; an exact one stopped, the exact solver's marking.
+std::string MidgameLine(const midgame::TMidgameResult& r, bool all)
+{
+    std::string line;
+    const std::string mark = r.Complete ? "" : "~";
+    if (!r.Complete && r.Exact && r.Kind == exact::TRootKind::Moves) {
+        line = r.Moves.empty()
+                   ? "?\t?"
+                   : SquareName(r.Moves.front().Square, 0) + "\t>=" + Signed(r.Moves.front().Score);
+    } else if (!r.Complete && r.Exact) {
+        line = "pass\t?";
+    } else {
+        switch (r.Kind) {
+        case exact::TRootKind::Moves:
+            line = SquareName(r.BestMove, 0);
+            break;
+        case exact::TRootKind::Pass:
+            line = "pass";
+            break;
+        case exact::TRootKind::GameOver:
+            line = "--";
+            break;
+        }
+        line += "\t" + mark + Signed(r.Score);
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", r.Seconds);
+    line += "\t" + std::to_string(r.Nodes) + "\t" + seconds;
+    if (all) {
+        line += '\t';
+        for (std::size_t i = 0; i < r.Moves.size(); ++i) {
+            if (i) line += ' ';
+            line += SquareName(r.Moves[i].Square, 0) + ":" + Signed(r.Moves[i].Score);
+        }
+    }
+    return line;
+}
+
+// Asks a search to stop once its time is up: a thread that sleeps until the deadline or until
+// the search it watches has ended.
+class TDeadline {
+public:
+    template <class TStop> TDeadline(double seconds, TStop stop)
+    {
+        if (seconds <= 0) return;
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(seconds));
+        Watcher = std::thread([this, until, stop] {
+            std::unique_lock lock(Mutex);
+            if (!Ended.wait_until(lock, until, [this] { return Done; })) stop();
+        });
+    }
+    ~TDeadline()
+    {
+        if (!Watcher.joinable()) return;
+        {
+            std::lock_guard lock(Mutex);
+            Done = true;
+        }
+        Ended.notify_all();
+        Watcher.join();
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    bool Done = false;
+    std::thread Watcher;
+};
+
 // The lines of the input, whatever ends them: LF, CR LF or a CR alone (old Mac files).
 class TLineReader {
 public:
@@ -325,7 +420,7 @@ private:
 std::string SolveToolUsage()
 {
     return "usage: velmora-solve [--all] [--threads N] [--rule standard|empty-none] [--table MB]\n"
-           "                     [--time SECONDS]\n"
+           "                     [--time SECONDS] [--depth D [--eval FILE]]\n"
            "Reads positions from standard input, one a line: 64 squares (X, O, - or .) from a1\n"
            "row by row, then the side to move (X or O); OBF lines (\"<board> <side>;\") and rows\n"
            "of an endgame suite (id<TAB>board<TAB>side...) are read too. 100 squares make a\n"
@@ -346,6 +441,13 @@ std::string SolveToolUsage()
            "                  best of the moves proven so far and '>=' its score, the least\n"
            "                  the position is worth ('?' for both when none is proven yet;\n"
            "                  with --all only the proven moves), and the tool goes on\n"
+           "  --depth D       a midgame search of D plies (0 to 60) on the evaluation instead\n"
+           "                  of the exact solve (8 x 8 only): the score is its estimate in\n"
+           "                  whole discs, exact when D reaches the end or 14 squares or fewer\n"
+           "                  are empty; --depth 0 is the evaluation itself. With --time a\n"
+           "                  search stopped gives the deepest depth it finished, marked '~'\n"
+           "  --eval FILE     the weights of the evaluation (default: veleval.dat beside\n"
+           "                  the program)\n"
            "A failed write or an unreadable input ends the tool with a message and status 1;\n"
            "a closed output pipe ends it quietly (SIGPIPE, or status 141 where it is ignored).\n";
 }
@@ -372,10 +474,26 @@ int RunSolveTool(const std::vector<std::string>& args, std::istream& in, std::os
     if (const int code = ParseOptions(args, options, out, err)) {
         return code > 0 ? code : failedWrite();
     }
-    exact::TExactSolver solver(options.TableMegabytes, options.Threads);
+    // The midgame search (--depth) needs the evaluation's weights; the exact solve does not.
+    std::unique_ptr<const eval::TWeights> weights;
+    std::optional<midgame::TMidgameSearch> search;
+    std::optional<exact::TExactSolver> exactSolver;
+    if (options.Depth >= 0) {
+        eval::TLoadResult loaded = eval::LoadWeights(
+            options.EvalPath.empty() ? eval::DefaultWeightsPath() : options.EvalPath);
+        if (!loaded.Weights) {
+            err << "velmora-solve: error: " << loaded.Error << "\n";
+            return 1;
+        }
+        weights = std::move(loaded.Weights);
+        search.emplace(*weights, options.TableMegabytes, options.Threads);
+    } else {
+        exactSolver.emplace(options.TableMegabytes, options.Threads);
+    }
     using TClock = std::chrono::steady_clock;
     TClock::time_point deadline{};
-    if (options.TimeLimit > 0) {
+    if (exactSolver && options.TimeLimit > 0) {
+        exact::TExactSolver& solver = *exactSolver;
         // The solver calls back from its search about every few milliseconds; a request to stop
         // ends the search within 50 ms with what it proved.
         solver.SetProgressInterval(5);
@@ -394,6 +512,29 @@ int RunSolveTool(const std::vector<std::string>& args, std::istream& in, std::os
             if (const int code = failedWrite()) return code;
             continue;
         }
+        if (search) {
+            if (position.Variant != 0) {
+                out << "error: the midgame search (--depth) plays on the 8 x 8 board only\n";
+            } else {
+                // An exact answer given up on keeps what it proved only move by move.
+                const int empties =
+                    64 - __builtin_popcountll(position.Small.Mover | position.Small.Opponent);
+                const bool exactAnswer = empties <= midgame::TMidgameSearch::DefaultExactEmpties ||
+                                         options.Depth >= empties;
+                const bool all = options.All || (exactAnswer && options.TimeLimit > 0);
+                midgame::TMidgameResult r;
+                {
+                    TDeadline deadline(options.TimeLimit, [&] { search->RequestStop(); });
+                    r = all ? search->SearchAll(position.Small, options.Depth)
+                            : search->SearchBest(position.Small, options.Depth);
+                }
+                search->ClearStopRequest();
+                out << MidgameLine(r, options.All) << "\n";
+            }
+            if (const int code = failedWrite()) return code;
+            continue;
+        }
+        exact::TExactSolver& solver = *exactSolver;
         // A position given up on keeps what SolveAll proved of its moves, so with a time limit
         // every position is solved move by move.
         const bool all = options.All || options.TimeLimit > 0;

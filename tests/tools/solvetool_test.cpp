@@ -1,5 +1,7 @@
 #include "tools/solvetool.h"
 
+#include "solver/evaluation.h"
+#include "solver/midgame.h"
 #include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <streambuf>
@@ -459,3 +462,149 @@ TEST(SolveToolTest, WhatAGivenUpPositionShowsIsProven)
 }
 
 } // namespace
+
+namespace {
+
+// A position of 36 empties from a held-out game, X to move.
+const char* const Board36 = "----X-------XX----OOXXO--OOOXXO---OOXOXX--OOOXX----OX-------X---";
+
+const eval::TWeights& ShippedWeights()
+{
+    static const eval::TLoadResult loaded =
+        eval::LoadWeights(std::string(VELMORA_DATA_DIR) + "/veleval.dat");
+    if (!loaded.Weights) {
+        ADD_FAILURE() << loaded.Error;
+        std::abort();
+    }
+    return *loaded.Weights;
+}
+
+std::string Square(int sq)
+{
+    return std::string{char('a' + sq % 8), char('1' + sq / 8)};
+}
+
+std::string Signed(int score)
+{
+    return score > 0 ? "+" + std::to_string(score) : std::to_string(score);
+}
+
+exact::TPosition8 PositionOf(const std::string& board)
+{
+    exact::TPosition8 p;
+    for (int i = 0; i < 64; ++i) {
+        if (board[i] == 'X') p.Mover |= uint64_t{1} << i;
+        if (board[i] == 'O') p.Opponent |= uint64_t{1} << i;
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(SolveToolTest, DepthGivesTheMidgameSearchsValues)
+{
+    const std::string weights = std::string(VELMORA_DATA_DIR) + "/veleval.dat";
+    midgame::TMidgameSearch search(ShippedWeights(), 16, 2);
+    const exact::TPosition8 position = PositionOf(Board36);
+    for (int depth : {0, 1, 6}) {
+        const TRun r = RunTool(
+            {"--depth", std::to_string(depth), "--all", "--eval", weights, "--threads", "2"},
+            std::string(Board36) + " X\n");
+        EXPECT_EQ(r.Code, 0) << r.Error;
+        ASSERT_EQ(r.Lines.size(), 1u);
+        const std::vector<std::string> f = Fields(r.Lines[0]);
+        ASSERT_EQ(f.size(), 5u) << r.Lines[0];
+        ExpectCounts(f);
+        const midgame::TMidgameResult all = search.SearchAll(position, depth);
+        const midgame::TMidgameResult best = search.SearchBest(position, depth);
+        EXPECT_EQ(f[0], Square(best.BestMove)) << depth;
+        EXPECT_EQ(f[1], Signed(best.Score)) << depth;
+        std::string moves;
+        for (const midgame::TMoveValue& m : all.Moves)
+            moves += (moves.empty() ? "" : " ") + Square(m.Square) + ":" + Signed(m.Score);
+        EXPECT_EQ(f[4], moves) << depth;
+        if (depth == 0)
+            EXPECT_EQ(f[1], Signed(midgame::ValueToDiscs(eval::Evaluate(
+                                ShippedWeights(), position.Mover, position.Opponent))));
+    }
+    // A depth that reaches the end, or few empties: the exact solver's line.
+    const TRun exactLine = RunTool({"--all"}, std::string(Board12) + " X\n");
+    for (const char* depth : {"3", "12"}) {
+        const TRun r =
+            RunTool({"--depth", depth, "--all", "--eval", weights}, std::string(Board12) + " X\n");
+        ASSERT_EQ(r.Lines.size(), 1u) << r.Error;
+        EXPECT_EQ(Fields(r.Lines[0])[0], "a8");
+        EXPECT_EQ(Fields(r.Lines[0])[1], "+18");
+        EXPECT_EQ(Fields(r.Lines[0])[4], Fields(exactLine.Lines[0])[4]);
+    }
+    // The 10 x 10 boards have no evaluation; the line says so and the tool goes on.
+    const TRun wide =
+        RunTool({"--depth", "4", "--eval", weights}, OctoBoard + " X\n" + Board36 + " X\n");
+    ASSERT_EQ(wide.Lines.size(), 2u);
+    EXPECT_EQ(wide.Lines[0], "error: the midgame search (--depth) plays on the 8 x 8 board only");
+    EXPECT_EQ(Fields(wide.Lines[1]).size(), 4u);
+    // The program finds the shipped weights beside itself.
+    FILE* program = popen(
+        ("echo '" + std::string(Board36) + " X' | " + SOLVE_PROGRAM + " --depth 5 --threads 1 2>&1")
+            .c_str(),
+        "r");
+    ASSERT_NE(program, nullptr);
+    char buffer[256] = {};
+    const std::string shown = fgets(buffer, sizeof buffer, program) ? buffer : "";
+    EXPECT_EQ(pclose(program), 0) << shown;
+    const midgame::TMidgameResult five = search.SearchBest(position, 5);
+    EXPECT_EQ(shown.substr(0, shown.find('\t', 3)),
+              Square(five.BestMove) + "\t" + Signed(five.Score));
+}
+
+TEST(SolveToolTest, DepthWithATimeLimitGivesTheDeepestDepthFinished)
+{
+    const TRun r = RunTool({"--depth", "30", "--time", "0.2", "--threads", "2", "--eval",
+                            std::string(VELMORA_DATA_DIR) + "/veleval.dat"},
+                           std::string(Board36) + " X\n" + Board36 + " X\n");
+    ASSERT_EQ(r.Lines.size(), 2u);
+    for (const std::string& line : r.Lines) {
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_EQ(f.size(), 4u) << line;
+        EXPECT_EQ(f[0].size(), 2u) << line;
+        EXPECT_EQ(f[1].substr(0, 1), "~") << line;
+        EXPECT_GE(std::stod(f[3]), 0.2) << line;
+        EXPECT_LT(std::stod(f[3]), 5.0) << line;
+    }
+}
+
+TEST(SolveToolTest, RefusedDepthsAndWeights)
+{
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--depth", "61"},
+                                               {"--depth", "-1"},
+                                               {"--depth", "ten"},
+                                               {"--depth"},
+                                               {"--eval"},
+                                               {"--eval", ""},
+                                               {"--depth", "4", "--rule", "empty-none"}}) {
+        const TRun r = RunTool(bad, std::string(Board36) + " X\n");
+        EXPECT_EQ(r.Code, 2) << bad[0];
+        EXPECT_TRUE(r.Lines.empty()) << bad[0];
+    }
+    // A weights file that is missing or damaged: refused before any position, with the reason.
+    const std::string damaged = ::testing::TempDir() + "/damaged.dat";
+    {
+        std::ifstream in(std::string(VELMORA_DATA_DIR) + "/veleval.dat", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1000u);
+        bytes[bytes.size() / 2] ^= 0x40;
+        std::ofstream(damaged, std::ios::binary) << bytes;
+    }
+    for (const std::string& file : {damaged, ::testing::TempDir() + "/missing.dat"}) {
+        const TRun r = RunTool({"--depth", "4", "--eval", file}, std::string(Board36) + " X\n");
+        EXPECT_EQ(r.Code, 1) << file;
+        EXPECT_TRUE(r.Lines.empty()) << file;
+        EXPECT_EQ(r.Error.rfind("velmora-solve: error: weights file: ", 0), 0u) << r.Error;
+        EXPECT_NE(r.Error.find(file), std::string::npos) << r.Error;
+    }
+    // Without --depth no weights are read.
+    const TRun exactOnly = RunTool({"--eval", damaged}, std::string(Board12) + " X\n");
+    EXPECT_EQ(exactOnly.Code, 0);
+    EXPECT_EQ(Fields(exactOnly.Lines[0])[1], "+18");
+}
