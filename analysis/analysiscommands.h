@@ -16,6 +16,10 @@
 class TFormReview;
 namespace analysis {
 class TGameAnalysis;
+class TGameEstimates;
+} // namespace analysis
+namespace eval {
+class TWeights;
 }
 
 // What the analysis asks of the window besides its common services: whether it is switched on,
@@ -86,8 +90,14 @@ public:
     // Whether the positions before the exact limit get estimates, and if not, why not.
     bool EstimatesAvailable() const;
     std::string NoEstimatesReason() const;
-    // The depth of the review's estimates.
+    // The depth of the estimates, on the board and in the review; setting it redraws.
     int ReviewDepth() const { return Depth; }
+    int GetDepth() const { return Depth; }
+    void SetDepth(int depth);
+    // The estimates of the game, made on first use when there are weights; nullptr before or
+    // without them.
+    analysis::TGameEstimates* GetEstimates() const { return Estimates.get(); }
+    analysis::TGameEstimates* UseEstimates();
     // The loss (discs) from which a move is a mistake; changing it redraws an open review.
     int GetMistakeLoss() const { return MistakeLoss; }
     void SetMistakeLoss(int loss);
@@ -102,6 +112,10 @@ public:
 private:
     // Takes what the analysis' worker found; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnalysis();
+    Q_INVOKABLE void DrainEstimates();
+    // Loads the weights once; false without them (WeightsError says why).
+    bool HaveWeights();
+    void ShowEstimateStatus(const analysis::TPositionValues* values);
     bool Visible() const;
     void ShowStatus();
     void PlaceReview();
@@ -113,5 +127,10 @@ private:
     int Empties = settings::AnalysisEmpties.Default;
     int Empties10 = settings::AnalysisEmpties10.Default;
     int MistakeLoss = settings::MistakeLoss.Default;
-    int Depth = 0;
+    int Depth = settings::AnalysisDepth.Default;
+    bool WeightsTried = false;
+    bool WeightsNoticeShown = false;
+    std::string WeightsError;
+    std::unique_ptr<const eval::TWeights> Weights;
+    std::unique_ptr<analysis::TGameEstimates> Estimates;
 };

@@ -1050,6 +1050,8 @@ void TFormBoard::SaveAtClose()
     settings::Analysis.Write(ini, AnalysisOn());
     settings::AnalysisEmpties.Write(ini, Analysis.GetEmpties());
     settings::AnalysisEmpties10.Write(ini, Analysis.GetEmpties10());
+    settings::AnalysisDepth.Write(ini, Analysis.GetDepth());
+    settings::MistakeLoss.Write(ini, Analysis.GetMistakeLoss());
     settings::LoadDir.Write(ini, Folders.Load);
     settings::SaveDir.Write(ini, Folders.Save);
     settings::AplDir.Write(ini, Folders.Applet);

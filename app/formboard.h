@@ -65,6 +65,7 @@ struct TOtherWindows {
 };
 namespace analysis {
 class TGameAnalysis;
+class TGameEstimates;
 struct TBoardPosition;
 } // namespace analysis
 
@@ -200,11 +201,14 @@ public:
     // The analysis of the game, made on first use; nullptr before.
     analysis::TGameAnalysis* GetAnalysis() const { return Analysis.GetAnalysis(); }
     analysis::TGameAnalysis& UseAnalysis() { return Analysis.UseAnalysis(); }
+    analysis::TGameEstimates* GetEstimates() const { return Analysis.GetEstimates(); }
     // Shows position n of the record with its move list line, as a click on that line does.
     void ShowPositionOfRecord(int n) { Analysis.ShowPositionOfRecord(n); }
     TFormReview* GetFormReview() const { return Analysis.GetReview(); }
-    int GetMistakeLoss() const { return Analysis.GetMistakeLoss(); }
-    void SetMistakeLoss(int loss) { Analysis.SetMistakeLoss(loss); }
+    int GetMistakeLoss() const override { return Analysis.GetMistakeLoss(); }
+    void SetMistakeLoss(int loss) override { Analysis.SetMistakeLoss(loss); }
+    int GetAnalysisDepth() const override { return Analysis.GetDepth(); }
+    void SetAnalysisDepth(int depth) override { Analysis.SetDepth(depth); }
 
 private:
     // The window's services to the feature commands.

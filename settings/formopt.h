@@ -55,6 +55,10 @@ public:
     QSpinBox* EditAnalysisEmpties = nullptr; // the most empty squares the analysis solves
     QLabel* LblAnalysisEmpties10 = nullptr;
     QSpinBox* EditAnalysisEmpties10 = nullptr; // the same on the Perfect and Octo boards
+    QLabel* LblAnalysisDepth = nullptr;
+    QSpinBox* EditAnalysisDepth = nullptr; // the midgame estimates' depth
+    QLabel* LblMistakeLoss = nullptr;
+    QSpinBox* EditMistakeLoss = nullptr; // the review's mistake threshold
     QGroupBox* RadioGroupVersion = nullptr;
     QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
     QGroupBox* GroupBox1 = nullptr;

@@ -1,5 +1,6 @@
 #include "analysis/formreview.h"
 #include "analysis/gameanalysis.h"
+#include "analysis/gameestimates.h"
 #include "analysis/reviewgraph.h"
 #include "app/formboard.h"
 #include "engine/boardstring.h"
@@ -291,7 +292,15 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
 
 TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
 {
+    // The program folder has no weights file: the line says once why there are no estimates,
+    // then what the analysis does.
     TurnOn();
+    EXPECT_TRUE(Child<QLabel>(f, "LabelAnalysis")
+                    ->text()
+                    .startsWith(QStringLiteral("評価関数を読み込めないため完全読みのみ（")))
+        << Child<QLabel>(f, "LabelAnalysis")->text().toStdString();
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    f->Redraw();
     EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(),
               QStringLiteral("解析は空き22以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
@@ -534,6 +543,123 @@ TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
     EXPECT_GT(f->frameGeometry().right() + 8, second);
     EXPECT_EQ(review->x(), f->frameGeometry().right() + 8);
     EXPECT_FALSE(review->frameGeometry().intersects(f->frameGeometry()));
+}
+
+// Given the program's weights in the program folder, positions before the exact limit get
+// midgame estimates.
+class EstimateWindowTest : public AnalysisWindowTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisWindowTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/veleval.dat"),
+                                dir.filePath("veleval.dat")));
+        WriteIni("[Option]\r\nAnalysisThreads=2\r\nAnalysisDepth=6\r\n");
+        f->ReadSettings();
+    }
+    const QString Status() const { return Child<QLabel>(f, "LabelAnalysis")->text(); }
+    bool ShownDepth(int depth) const
+    {
+        const auto* e = f->GetEstimates();
+        return e && e->Shown() && e->Shown()->Depth >= depth;
+    }
+};
+
+TEST_F(EstimateWindowTest, EstimatesDeepenAndGiveWayToExactScores)
+{
+    EXPECT_EQ(f->GetAnalysisDepth(), 6);
+    TurnOn();
+    // The start position: every legal move gets an estimate, drawn as one, deepening to 6.
+    ASSERT_TRUE(RunUntil([&] { return ShownDepth(6); }, 20000));
+    const auto marks = f->AnalysisMarks();
+    ASSERT_EQ(marks.size(), 4u);
+    for (const Mark& m : marks) EXPECT_TRUE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("評価 深さ6 最善 "))) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("）")));
+    // The four openings are alike: all four are the best.
+    EXPECT_EQ(BestSquares().size(), 4u);
+
+    // Stepping to a position within the limit shows exact scores, never the estimates.
+    f->SetAnalysisEmpties(12);
+    LoadFixtureGame();
+    f->GoToPosition(48); // 12 empties
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    for (const Mark& m : f->AnalysisMarks()) EXPECT_FALSE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("最善 "))) << Status().toStdString();
+
+    // Raising the limit turns an estimated position into an exact one.
+    f->GoToPosition(47); // 13 empties: estimated first
+    ASSERT_TRUE(RunUntil([&] { return ShownDepth(6) || ShownComplete(); }, 20000));
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("評価 "))) << Status().toStdString();
+    f->SetAnalysisEmpties(13);
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    EXPECT_FALSE(f->AnalysisMarks().empty());
+    for (const Mark& m : f->AnalysisMarks()) EXPECT_FALSE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("最善 "))) << Status().toStdString();
+}
+
+TEST_F(EstimateWindowTest, SteppingNeverShowsTheEstimatesOfAnotherPosition)
+{
+    // Given a deep limit that is never reached while the user steps, the marks shown always
+    // belong to the position on the board.
+    WriteIni("[Option]\r\nAnalysisThreads=2\r\nAnalysisDepth=30\r\n");
+    f->ReadSettings();
+    TurnOn();
+    LoadFixtureGame();
+    for (int n = 10; n < 20; ++n) {
+        f->GoToPosition(n);
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto* shown = f->GetEstimates()->Shown();
+        if (!shown) continue;
+        TGameBoard probe;
+        const analysis::TBoardPosition p = analysis::PositionAt(E(), n);
+        probe.LoadBoard(0, p.Cells.data(), p.Side);
+        ASSERT_EQ(int(shown->Moves.size()), probe.LegalMoveCount(p.Side)) << n;
+        for (const auto& m : shown->Moves)
+            EXPECT_TRUE(probe.CanPlay(m.Square % 8, m.Square / 8, p.Side)) << n;
+    }
+    // A deeper result never gives way to a shallower one: the depth shown only grows.
+    f->GoToPosition(20);
+    int depth = 0;
+    QElapsedTimer watch;
+    watch.start();
+    while (watch.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto* shown = f->GetEstimates()->Shown();
+        const int now = shown ? shown->Depth : 0;
+        EXPECT_GE(now, depth);
+        depth = now;
+    }
+    EXPECT_GT(depth, 3);
+    Child<QAction>(f, "MnuAnalysis")->trigger();
+    EXPECT_TRUE(RunUntil([&] { return !f->GetEstimates()->Busy(); }, 10000));
+}
+
+TEST_F(EstimateWindowTest, TheReviewEstimatesTheMovesBeforeTheExactPart)
+{
+    f->SetAnalysisEmpties(12);
+    LoadFixtureGame();
+    Child<QAction>(f, "MnuReview")->trigger();
+    TFormReview* review = f->GetFormReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
+    const auto& rows = review->Rows();
+    ASSERT_EQ(rows.size(), 60u);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(row.Known) << row.Number;
+        EXPECT_EQ(row.Exact, row.Empties <= 12) << row.Number;
+        if (!row.Exact) EXPECT_EQ(row.Depth, 6) << row.Number;
+    }
+    EXPECT_EQ(review->ListReview->topLevelItem(0)->text(7), QStringLiteral("深さ6"));
+    EXPECT_EQ(review->ListReview->topLevelItem(59)->text(7), QStringLiteral("完全"));
+    EXPECT_EQ(review->ProgressReview->value(), 60);
+    EXPECT_EQ(review->ProgressReview->maximum(), 60);
+    const auto points = review->Graph()->Points();
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const auto& p) { return p.Known; }));
+    EXPECT_FALSE(points.front().Exact);
+    EXPECT_TRUE(points.back().Exact);
 }
 
 } // namespace
