@@ -195,7 +195,8 @@ TFormBoard::TFormBoard(QWidget* parent, TGameSession* session)
     : QMainWindow(parent), OwnSession(session ? nullptr : std::make_unique<TGameSession>()),
       Session(session ? session : OwnSession.get()), Engine(&Session->Engine()),
       Files(*Session, *this), Edit(*Session, *this), Export(*Session, *this),
-      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this)
+      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this),
+      Play(*Session, *this)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
@@ -320,6 +321,11 @@ void TFormBoard::CreateMenus()
     bitmapItem = Item(exportMenu, "MnuBitMap", QStringLiteral("ビットマップ(&B)"));
     connect(bitmapItem, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
     file->addMenu(exportMenu);
+    file->addSeparator();
+    connect(Item(file, "MnuPlay", QStringLiteral("対局(&G)...")), &QAction::triggered, this,
+            &TFormBoard::MnuPlayClick);
+    connect(Item(file, "MnuPlayStop", QStringLiteral("対局をやめる(&Q)")), &QAction::triggered,
+            this, [this] { Play.Stop(); });
     file->addSeparator();
     exitItem = Item(file, "Exit1", QStringLiteral("終了(&X)"));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -680,6 +686,7 @@ void TFormBoard::SetGuideOption(bool on)
 void TFormBoard::Redraw()
 {
     Analysis.Refresh();
+    Play.Refresh();
     DrawBoardImage();
     if (!Session->InEditMode()) {
         for (int c = 0; c < 2; ++c)
@@ -728,6 +735,7 @@ void TFormBoard::GameReplaced()
 {
     // The answer played on the game that was replaced: it ends before anything is shown.
     Problems.StopAnswerAndWait();
+    Play.GameReplaced();
     taskLine->hide();
     ApplyLayout();
 
@@ -832,6 +840,8 @@ void TFormBoard::UpdateActions()
     // Problem play keeps its answers to itself.
     analysisItem->setEnabled(!problem && !answering);
     reviewItem->setEnabled(!problem && !answering && !editing);
+    if (QAction* play = findChild<QAction*>("MnuPlay"))
+        play->setEnabled(!problem && !answering && !editing);
     appletPageItem->setEnabled(appletOk);
     copyAppletItem->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.
@@ -842,7 +852,7 @@ void TFormBoard::UpdateActions()
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
 {
     const int s = Engine->SquareAt(px, py);
-    if (s < 0 || !Session->UsersTurn()) return;
+    if (s < 0 || !Session->UsersTurn() || Play.ProgramToMove()) return;
     if (Session->InEditMode()) {
         Session->PaintEditCell(s, discChoice->checkedId());
         Redraw();
@@ -876,6 +886,7 @@ void TFormBoard::ListMovesClick()
 
 void TFormBoard::StepBack()
 {
+    if (Play.StepBack()) return;
     Session->StepBack();
     Redraw();
     SyncMoveList();

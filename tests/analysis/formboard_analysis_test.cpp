@@ -361,11 +361,9 @@ TEST_F(AnalysisWindowTest, ReviewOfTheWholeGame)
 
     // A click on a row shows its position, with its line in the move list.
     QTreeWidgetItem* item = review->ListReview->topLevelItem(51);
-    const QRect rect = review->ListReview->visualItemRect(item);
     review->ListReview->scrollToItem(item);
     QTest::mouseClick(review->ListReview->viewport(), Qt::LeftButton, {},
                       review->ListReview->visualItemRect(item).center());
-    (void)rect;
     EXPECT_EQ(E().GetCurrent(), 51);
     EXPECT_EQ(f->LinePosition(Child<QListWidget>(f, "ListMoves")->currentRow()), 51);
     EXPECT_EQ(review->Graph()->CurrentRow(), 51);
