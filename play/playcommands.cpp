@@ -218,6 +218,8 @@ void TPlayCommands::TakeProgramMove()
         AskedTicket = 0;
         AskedKey.clear();
         if (move.Square < 0 || !Session.PlayUserMove(move.Square)) continue;
+        // The move list follows the game to its end, as after the user's own move.
+        Session.SelectLastLine();
         Window.Redraw();
         Window.ShowMoveList();
     }

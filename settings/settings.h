@@ -64,8 +64,9 @@ inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 2
 // The review of a game: a move that loses at least this many discs against the best is a mistake.
 inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 // The midgame estimates before the exact limit: the depth (plies) the board deepens to and the
-// review searches at.
-inline constexpr IntSetting AnalysisDepth{"Option", "AnalysisDepth", 16, 1, 30};
+// review searches at. 12 keeps the review of a 60-move game within a minute on this machine
+// under load (bench_gamereview: 31 s at 12, 67 s at 13).
+inline constexpr IntSetting AnalysisDepth{"Option", "AnalysisDepth", 12, 1, 30};
 
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.

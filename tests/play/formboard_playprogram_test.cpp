@@ -76,6 +76,8 @@ TEST_F(PlayProgramTest, TheProgramAnswersWithoutTheWindowWaiting)
     EXPECT_EQ(E().GetMoveCount(), 1);
     ASSERT_TRUE(ProgramMoved(2));
     EXPECT_EQ(E().GetCurrent(), 2);
+    // The move list shows the program's move as the last line, selected.
+    EXPECT_EQ(f->LinePosition(f->GetSession().SelectedLine()), 2);
     EXPECT_FALSE(P().ProgramToMove());
     EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("あなたの番")));
 
