@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,7 +38,9 @@ enum Column {
 };
 const char* const ColumnTitles[Columns] = {"手数",   "色",   "着手", "評価",
                                            "最善手", "最善", "損失", "読み"};
-const int ColumnWidths[Columns] = {44, 32, 44, 48, 96, 48, 48, 56};
+// The widest text of each column (the best moves' column takes the room left); each column is as
+// wide as it or its caption in the list's fonts, whatever the language.
+const char* const WidestTexts[Columns] = {"60", "白", "J10", "+64", "", "+64", "64", "深さ30"};
 const QString PendingText = QStringLiteral("…");
 const QString UnreviewedText = QStringLiteral("－"); // no value will come: exact only
 const QString CancelCaption = QStringLiteral("中止");
@@ -111,7 +114,19 @@ TFormReview::TFormReview(TAnalysisCommands* analysis, QWidget* owner)
     ListReview->header()->setStretchLastSection(false);
     ListReview->header()->setSectionsMovable(false);
     ListReview->header()->setDefaultAlignment(Qt::AlignCenter);
-    for (int c = 0; c < Columns; ++c) ListReview->setColumnWidth(c, ColumnWidths[c]);
+    {
+        QFont bold = ListReview->font();
+        bold.setBold(true); // a loss is shown in bold
+        const QFontMetrics fm(bold);
+        const int margin = 2 * (ListReview->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                 nullptr, ListReview) +
+                                1) +
+                           6;
+        for (int c = 0; c < Columns; ++c)
+            ListReview->setColumnWidth(
+                c, std::max(ListReview->header()->sectionSizeHint(c),
+                            fm.horizontalAdvance(QString::fromUtf8(WidestTexts[c])) + margin));
+    }
     ListReview->header()->setSectionResizeMode(ColBest, QHeaderView::Stretch);
     connect(ListReview, &QTreeWidget::itemClicked, this, [this] { ListReviewClick(); });
     connect(ListReview, &QTreeWidget::itemActivated, this, [this] { ListReviewClick(); });

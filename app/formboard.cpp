@@ -4,6 +4,7 @@
 #include "about/programicon.h"
 #include "analysis/formreview.h"
 #include "analysis/gameanalysis.h"
+#include "engine/boardview.h"
 #include "engine/gameboard.h"
 #include "gamefile/datafiles.h"
 #include "gamefile/formfileinfo.h"
@@ -11,7 +12,6 @@
 #include "library/formselect.h"
 #include "platform/clipboard.h"
 #include "platform/fileprompts.h"
-#include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "platform/system.h"
 #include "platform/toolbaricons.h"
@@ -29,6 +29,7 @@
 #include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -313,8 +315,11 @@ void TFormBoard::CreateMenus()
     file->addMenu(changeBoardMenu);
     file->addSeparator();
     openItem = BoundItem(file, "Open1", loadAction->text(), loadAction);
+    openItem->setShortcut(QKeySequence::Open);
     saveItem = BoundItem(file, "Save1", saveAction->text(), saveAction);
+    saveItem->setShortcut(QKeySequence::Save);
     saveAsItem = BoundItem(file, "SaveAs", saveAsAction->text(), saveAsAction);
+    saveAsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     exportMenu = SubMenu(file, "MnuExport", QStringLiteral("出力(&E)"));
     appletPageItem = Item(exportMenu, "MnuApplet", QStringLiteral("Quoril用コード(&A)"));
     connect(appletPageItem, &QAction::triggered, this, &TFormBoard::MnuAppletClick);
@@ -328,13 +333,27 @@ void TFormBoard::CreateMenus()
             this, [this] { Play.Stop(); });
     file->addSeparator();
     exitItem = Item(file, "Exit1", QStringLiteral("終了(&X)"));
+    exitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
     mainMenu->addMenu(file);
 
     QMenu* edit = SubMenu(this, "Mnu_Edit", QStringLiteral("編集(&E)"));
+    undoItem = Item(edit, "Mnu_Undo", QStringLiteral("元に戻す(&U)"));
+    undoItem->setShortcut(QKeySequence::Undo);
+    connect(undoItem, &QAction::triggered, this, &TFormBoard::Mnu_UndoClick);
+    redoItem = Item(edit, "Mnu_Redo", QStringLiteral("やり直し(&Y)"));
+    // Both habits: Ctrl+Shift+Z and Ctrl+Y; the menu shows the first.
+    redoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redoItem, &QAction::triggered, this, &TFormBoard::Mnu_RedoClick);
+    edit->addSeparator();
+    // A text field that has the focus takes its own copy and paste keys first (its shortcut
+    // override), so these act on the game only when the focus is elsewhere.
     copyItem = Item(edit, "Mnu_Copy", QStringLiteral("棋譜をコピー(&C)"));
+    copyItem->setShortcut(QKeySequence::Copy);
     connect(copyItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyClick);
     pasteItem = Item(edit, "Mnu_Paste", QStringLiteral("棋譜を貼り付け(&P)"));
+    pasteItem->setShortcut(QKeySequence::Paste);
     connect(pasteItem, &QAction::triggered, this, &TFormBoard::Mnu_PasteClick);
     copyBoardItem = Item(edit, "Mnu_CopyBoard", QStringLiteral("局面をコピー(&K)"));
     connect(copyBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyBoardClick);
@@ -343,11 +362,13 @@ void TFormBoard::CreateMenus()
     connect(copyAppletItem, &QAction::triggered, this, &TFormBoard::Mnu_CopyAppletClick);
     edit->addSeparator();
     goStartItem = BoundItem(edit, "Mnu_GoStart", goStartAction->text(), goStartAction);
+    goStartItem->setShortcut(QKeySequence(Qt::Key_Home));
     goBackItem = BoundItem(edit, "Mnu_GoBack", goBackAction->text(), goBackAction);
     goBackItem->setShortcut(QKeySequence("Ctrl+B"));
     goForwardItem = BoundItem(edit, "Mnu_GoForward", goForwardAction->text(), goForwardAction);
     goForwardItem->setShortcut(QKeySequence("Ctrl+F"));
     goLastItem = BoundItem(edit, "Mnu_GoLast", goLastAction->text(), goLastAction);
+    goLastItem->setShortcut(QKeySequence(Qt::Key_End));
     reflectMenu = SubMenu(edit, "Mnu_Reflect", QStringLiteral("反転(&R)"));
     BoundItem(reflectMenu, "Mnu_ReflectUp", QStringLiteral("／"), reflectWhiteLineAction);
     BoundItem(reflectMenu, "Mnu_ReflectDown", QStringLiteral("＼"), reflectBlackLineAction);
@@ -355,6 +376,7 @@ void TFormBoard::CreateMenus()
     edit->addMenu(reflectMenu);
     edit->addSeparator();
     editBoardItem = Item(edit, "Mnu_EditBoard", QStringLiteral("盤の編集(&E)"));
+    editBoardItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(editBoardItem, &QAction::triggered, this, &TFormBoard::Mnu_EditBoardClick);
     mainMenu->addMenu(edit);
 
@@ -462,14 +484,17 @@ void TFormBoard::CreatePanels()
     client->setObjectName("Client");
     client->setAutoFillBackground(true);
     client->setPalette(WindowPalette());
+    client->installEventFilter(this);
     setCentralWidget(client);
 
-    boardView = new TImageWidget(client);
+    boardView = new TBoardView(client);
     boardView->setObjectName("ImageGameBoard");
-    boardView->move(BoardLeft, BoardTop);
-    boardView->SetImageSize(8 * CellSize + 57, 8 * CellSize + 57);
-    connect(boardView, &TImageWidget::MouseDown, this, &TFormBoard::ImageGameBoardMouseDown);
-    connect(boardView, &TImageWidget::MouseMove, this, &TFormBoard::ImageGameBoardMouseMove);
+    boardView->setGeometry(QRect(QPoint(BoardLeft, BoardTop), TBoardLayout::BitmapSize(0)));
+    // The board takes the keyboard first: the arrow keys step through the game from the start.
+    boardView->setFocusPolicy(Qt::StrongFocus);
+    boardView->installEventFilter(this);
+    connect(boardView, &TBoardView::SquarePressed, this, &TFormBoard::ImageGameBoardMouseDown);
+    connect(boardView, &TBoardView::SquareDragged, this, &TFormBoard::ImageGameBoardMouseMove);
 
     const QFont fieldFont = ProgramFont(FixedFace, 16);
     const QFont comboFont = ProgramFont(FixedFace, 12);
@@ -554,6 +579,7 @@ void TFormBoard::CreatePanels()
     // Every line fits beside the vertical scroll bar, so the list never scrolls sideways (which
     // would hide the numbers and cost a line).
     moveList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    moveList->installEventFilter(this);
     MoveLineSize = MoveLineExtent(moveList);
     moveList->setGeometry(0, top + FieldGap, PanelWidth, 281 - top - FieldGap);
     // A line chosen by the user shows its position; lines selected by the program do not.
@@ -618,7 +644,18 @@ void TFormBoard::CreatePanels()
     analysisStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     analysisStatus->hide();
 
-    client->setFixedSize(465, 330);
+    // What a command did, over the same margin, for a few seconds.
+    noteLine = new QLabel(client);
+    noteLine->setObjectName("LabelNote");
+    noteLine->setFont(ProgramFont(ProportionalFace, 13));
+    noteLine->setAlignment(Qt::AlignCenter);
+    noteLine->setAutoFillBackground(true);
+    noteLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    noteLine->hide();
+    noteTimer = new QTimer(this);
+    noteTimer->setSingleShot(true);
+    noteTimer->setInterval(6000);
+    connect(noteTimer, &QTimer::timeout, noteLine, &QWidget::hide);
 }
 
 void TFormBoard::FormCreate()
@@ -642,12 +679,25 @@ void TFormBoard::FormCreate()
     Engine->SetMargins(CellSize, CellSize);
     Engine->SetCellSize(CellSize, CellSize);
     RenderBoardImages();
+    boardView->SetBoard(Engine);
 
     StartNewGame(0, 0);
+    // The size the user left, as far as this screen holds it (another screen may be smaller).
+    QSize saved(settings::MainWidth.Read(ini), settings::MainHeight.Read(ini));
+    if (saved.width() > 0 && saved.height() > 0) {
+        if (const QScreen* place = screen())
+            saved = saved.boundedTo(place->availableGeometry().size());
+        const QSize window = saved.expandedTo(minimumSize());
+        ResizeClient({window.width(), window.height() - WindowSizeFor({0, 0}).height()});
+    }
 
     const CalendarDate today = AppSystem().Today();
     dateField->setText(DateText(today.Year, today.Month, today.Day, today.Weekday));
     TakeHeaderFromFields();
+    // The program's start is no step to go back to.
+    Session->ForgetHistory();
+    UpdateUndoItems();
+    boardView->setFocus();
 }
 
 void TFormBoard::ReadSettings()
@@ -700,24 +750,67 @@ void TFormBoard::Redraw()
 
 void TFormBoard::ApplyLayout()
 {
-    const int w = Engine->GetWidth(), h = Engine->GetHeight();
-    boardView->SetImageSize(w * CellSize + 57, h * CellSize + 57);
-    const QRect board = boardView->geometry();
+    // Today's fixed size for the board shown is the smallest: the board at its bitmap squares,
+    // the header column at its width, the move list with room for its lines.
+    const QSize board = TBoardLayout::BitmapSize(Engine->GetVariant());
     const int listFrame = 2 * moveList->frameWidth();
-    const int panelHeight =
-        std::max(board.y() + board.height() - gamePanel->y(),
-                 moveList->y() + MinimumListLines * MoveLineSize.height() + listFrame);
-    gamePanel->setGeometry(board.x() + board.width() + Gap, gamePanel->y(), PanelWidth,
-                           panelHeight);
-    editPanel->setGeometry(gamePanel->x(), editPanel->y(), editPanel->width(), gamePanel->height());
-    PanelGameResize();
-    const int clientWidth = gamePanel->x() + gamePanel->width() + Gap;
-    const int clientHeight =
-        std::max(board.y() + board.height(), gamePanel->y() + gamePanel->height()) + Gap;
-    centralWidget()->setFixedSize(clientWidth, clientHeight);
-    toolBar->setGeometry(0, 0, clientWidth, ToolBarHeight);
-    setFixedSize(clientWidth, clientHeight + mainMenu->sizeHint().height());
+    const int panelHeight = std::max(
+        board.height(), moveList->y() + MinimumListLines * MoveLineSize.height() + listFrame);
+    const QSize smallest(BoardLeft + board.width() + Gap + PanelWidth + Gap,
+                         BoardTop + panelHeight + Gap);
+    // A window left at its smallest size follows the board; one the user made larger keeps its
+    // size as far as the new board fits.
+    const QSize client = centralWidget()->size();
+    const bool atSmallest =
+        SmallestClient.isEmpty() ||
+        (client.width() <= SmallestClient.width() && client.height() <= SmallestClient.height());
+    SmallestClient = smallest;
+    centralWidget()->setMinimumSize(smallest);
+    setMinimumSize(WindowSizeFor(smallest));
+    ResizeClient(atSmallest ? smallest : client.expandedTo(smallest));
     Analysis.KeepReviewBeside();
+}
+
+QSize TFormBoard::WindowSizeFor(QSize client) const
+{
+    return {client.width(), client.height() + mainMenu->sizeHint().height()};
+}
+
+void TFormBoard::ResizeClient(QSize client)
+{
+    // The main window's layout gives the client its size only once the window is shown; the
+    // panels are placed for it now all the same.
+    centralWidget()->resize(client);
+    resize(WindowSizeFor(client));
+    LayOutClient();
+}
+
+void TFormBoard::LayOutClient()
+{
+    if (SmallestClient.isEmpty()) return; // not laid out yet
+    const QSize client = centralWidget()->size().expandedTo(SmallestClient);
+    // The board and the header column share the width as they do at the smallest size; the board
+    // stays square, the column and the move list take what is left.
+    const int smallestBoard = TBoardLayout::BitmapSize(Engine->GetVariant()).width();
+    const int byHeight = client.height() - BoardTop - Gap;
+    const int byWidth =
+        (client.width() - BoardLeft - 2 * Gap) * smallestBoard / (smallestBoard + PanelWidth);
+    const int side = std::max(smallestBoard, std::min(byHeight, byWidth));
+    boardView->setGeometry(BoardLeft, BoardTop, side, side);
+    const int panelX = BoardLeft + side + Gap;
+    const int panelWidth = std::max(PanelWidth, client.width() - panelX - Gap);
+    gamePanel->setGeometry(panelX, BoardTop, panelWidth, client.height() - BoardTop - Gap);
+    editPanel->setGeometry(gamePanel->geometry());
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             dateField, placeBox, blackPlayerBox, whitePlayerBox, moveList, discGroup, turnGroup})
+        w->resize(panelWidth, w->height());
+    PanelGameResize();
+    toolBar->setGeometry(0, 0, client.width(), ToolBarHeight);
+    PlaceAnalysisStatus();
+    const QRect board = boardView->geometry();
+    taskLine->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight, board.width(),
+                          TaskLineHeight);
+    noteLine->setGeometry(analysisStatus->geometry());
 }
 
 void TFormBoard::PanelGameResize()
@@ -737,11 +830,10 @@ void TFormBoard::GameReplaced()
     Problems.StopAnswerAndWait();
     Play.GameReplaced();
     taskLine->hide();
+    noteLine->hide();
+    boardView->SetMarks({});
+    boardView->Refresh();
     ApplyLayout();
-
-    TCanvas& image = boardView->Canvas;
-    image.CopyRect(0, 0, image.Width(), image.Height(), boardPanels,
-                   Engine->GetVariant() * TGameBoard::PanelPitch, 0);
     UpdateActions();
     boardView->repaint();
 
@@ -847,11 +939,52 @@ void TFormBoard::UpdateActions()
     // While the answer plays, the board and the move list are its own.
     boardView->setEnabled(!answering);
     moveList->setEnabled(!answering);
+    UpdateUndoItems();
 }
 
-void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
+void TFormBoard::UpdateUndoItems()
 {
-    const int s = Engine->SquareAt(px, py);
+    undoItem->setEnabled(Session->CanUndo());
+    redoItem->setEnabled(Session->CanRedo());
+}
+
+void TFormBoard::Mnu_UndoClick()
+{
+    if (!Session->Undo()) return;
+    Redraw();
+    SyncMoveList();
+}
+
+void TFormBoard::Mnu_RedoClick()
+{
+    if (!Session->Redo()) return;
+    Redraw();
+    SyncMoveList();
+}
+
+bool TFormBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize) LayOutClient();
+    // Left and right step through the game on the board and in the move list; up and down do on
+    // the board what they do in the list.
+    if ((watched == boardView || watched == moveList) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool back =
+            key->key() == Qt::Key_Left || (watched == boardView && key->key() == Qt::Key_Up);
+        const bool forward =
+            key->key() == Qt::Key_Right || (watched == boardView && key->key() == Qt::Key_Down);
+        if (plain && (back || forward)) {
+            QAction* step = back ? goBackItem : goForwardItem;
+            if (step->isEnabled()) step->trigger();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int s)
+{
     if (s < 0 || !Session->UsersTurn() || Play.ProgramToMove()) return;
     if (Session->InEditMode()) {
         Session->PaintEditCell(s, discChoice->checkedId());
@@ -868,10 +1001,9 @@ void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int px, int py)
     if (replies && Engine->IsGameOver()) Problems.JudgeProblemEnd();
 }
 
-void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int px, int py)
+void TFormBoard::ImageGameBoardMouseMove(Qt::MouseButtons buttons, int s)
 {
     if (!Session->InEditMode() || !(buttons & Qt::LeftButton)) return;
-    const int s = Engine->SquareAt(px, py);
     if (s < 0) return;
     Session->PaintEditCell(s, discChoice->checkedId());
     Redraw();
@@ -1067,6 +1199,11 @@ void TFormBoard::SaveAtClose()
     settings::SaveDir.Write(ini, Folders.Save);
     settings::AplDir.Write(ini, Folders.Applet);
     settings::BmpDir.Write(ini, Folders.Bitmap);
+    // The smallest size is the board's own and is not kept: a window left so opens at the
+    // smallest size of the board it shows next time.
+    const bool smallest = centralWidget()->size() == SmallestClient;
+    settings::MainWidth.Write(ini, smallest ? 0 : width());
+    settings::MainHeight.Write(ini, smallest ? 0 : height());
     ini.Save();
 }
 
@@ -1171,6 +1308,7 @@ void TFormBoard::ShowTaskLine()
     const QRect board = boardView->geometry();
     taskLine->setGeometry(board.x(), board.y() + board.height() - TaskLineHeight, board.width(),
                           TaskLineHeight);
+    noteLine->hide();
     taskLine->show();
     taskLine->raise();
 }
@@ -1222,6 +1360,17 @@ void TFormBoard::HideAnalysisStatus()
 
 void TFormBoard::DrawBoardImage()
 {
-    Engine->SetImages(&boardPanels, &discSprites);
-    Engine->Draw(boardView->Canvas, Analysis.Marks());
+    // The view paints the board at its own size; the bitmap drawing is the exports'.
+    boardView->SetMarks(Analysis.Marks());
+    boardView->Refresh();
+}
+
+void TFormBoard::ShowNote(const QString& text)
+{
+    noteLine->setGeometry(analysisStatus->geometry());
+    noteLine->setText(text);
+    noteLine->setToolTip(text);
+    noteLine->show();
+    noteLine->raise();
+    noteTimer->start();
 }

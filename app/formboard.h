@@ -41,7 +41,8 @@ class QButtonGroup;
 class QGroupBox;
 class QToolBar;
 class QToolButton;
-class TImageWidget;
+class TBoardView;
+class QTimer;
 class TFormReview;
 class TFormFileInfo;
 class TFormLib;
@@ -140,6 +141,10 @@ public:
     std::vector<std::string> GetPlayerList() const override;
     std::vector<std::string> GetPlaceList() const override;
 
+    // Undo and redo of the commands that changed the game.
+    void Mnu_UndoClick();
+    void Mnu_RedoClick();
+
     // Transcripts.
     void Mnu_CopyClick();
     void Mnu_PasteClick();
@@ -223,6 +228,7 @@ private:
     void TakeHeaderFromFields() override;
     void ShowHeader() override { HeaderChanged(); }
     void ShowPlayerNames(const std::string& black, const std::string& white) override;
+    void ShowNote(const QString& text) override;
     void LendBoardImages(TGameBoard& engine) override;
     const std::string& AppletTemplateFile() const override { return AppletFile; }
     QString TaskLineText() const override;
@@ -236,9 +242,9 @@ private:
     void DrawBoardImage() override;
 
 public:
-    // Handlers.
-    void ImageGameBoardMouseDown(Qt::MouseButton button, int x, int y);
-    void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int x, int y);
+    // Handlers: a press and a drag on a square of the board (y * width + x).
+    void ImageGameBoardMouseDown(Qt::MouseButton button, int square);
+    void ImageGameBoardMouseMove(Qt::MouseButtons buttons, int square);
     void ListMovesClick();
     void ActGoStartExecute();
     void ActGoBackExecute() { StepBack(); }
@@ -274,6 +280,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -282,11 +289,18 @@ private:
     void CreatePanels();
     void FormCreate();
     void ApplyLayout();
+    // Places the board, the header column and the move list in the client's present size.
+    void LayOutClient();
+    // Gives the client this size and the window the size that holds it.
+    void ResizeClient(QSize client);
+    QSize WindowSizeFor(QSize client) const;
     void PanelGameResize();
 
     // The session's listener.
     void GameReplaced() override;
+    void PositionChanged() override { UpdateUndoItems(); }
     void ModeChanged() override;
+    void UpdateUndoItems();
     void HeaderChanged() override;
 
     // Move list: brings the list widget to the session's lines and selection.
@@ -315,7 +329,7 @@ private:
     QToolButton* goBackButton = nullptr;           // ToolButton11
     QToolButton* goForwardButton = nullptr;        // ToolButton12
     QToolButton* goLastButton = nullptr;           // ToolButton13
-    TImageWidget* boardView = nullptr;             // ImageGameBoard
+    TBoardView* boardView = nullptr;               // ImageGameBoard
     QFrame* gamePanel = nullptr;                   // PanelGame
     QFrame* editPanel = nullptr;                   // PanelEdit
     QLabel* blackLabel = nullptr;                  // Label1
@@ -332,6 +346,8 @@ private:
     QListWidget* moveList = nullptr;               // ListMoves
     QLabel* taskLine = nullptr;                    // LabelSolitaire
     QLabel* analysisStatus = nullptr;              // LabelAnalysis
+    QLabel* noteLine = nullptr;                    // LabelNote
+    QTimer* noteTimer = nullptr;                   // hides LabelNote
     QGroupBox* discGroup = nullptr;                // RGColor
     QGroupBox* turnGroup = nullptr;                // RGTurn
     QButtonGroup* discChoice = nullptr;            // RGColorItems
@@ -353,6 +369,8 @@ private:
     QAction* goLastAction = nullptr;               // ActGoLast
     QAction* appletPageItem = nullptr;             // MnuApplet
     QAction* bitmapItem = nullptr;                 // MnuBitMap
+    QAction* undoItem = nullptr;                   // Mnu_Undo
+    QAction* redoItem = nullptr;                   // Mnu_Redo
     QAction* copyItem = nullptr;                   // Mnu_Copy
     QAction* pasteItem = nullptr;                  // Mnu_Paste
     QAction* copyBoardItem = nullptr;              // Mnu_CopyBoard
@@ -389,6 +407,8 @@ private:
     std::array<QComboBox*, 2> PlayerBoxes{};
     std::array<QLabel*, 2> ScoreLabels{};
     QSize MoveLineSize;
+    // The client's smallest size for the board shown: the fixed size of earlier versions.
+    QSize SmallestClient;
     std::string PlayerFile, PlaceFile, AppletFile, IniFile;
     std::string DocumentsFolder; // the dialogs' folder when the settings name none
     TAppletData AppletData;

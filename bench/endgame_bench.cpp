@@ -14,9 +14,9 @@
 // BM_ProgressGaps/<empties>: the largest gap between calls of the progress hook in a search.
 #include "bench/bench_figures.h"
 #include "endgame/endgame.h"
-#include "tests/support/endgame_reference.h"
 #include "endgame/endgame_solver.h"
 #include "engine/gameboard.h"
+#include "tests/support/endgame_reference.h"
 
 #include "tests/support/endgame_positions.h"
 

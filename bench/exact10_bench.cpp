@@ -9,8 +9,8 @@
 // Counters: med_ms and max_ms per position (the table cleared before each), mnps (million nodes
 // per second over the group), positions.
 #include "bench/bench_figures.h"
-#include "solver/exactsolver.h"
 #include "engine/gameboard.h"
+#include "solver/exactsolver.h"
 #include "tests/support/plainalphabeta.h"
 
 #include "tests/solver/exact10_positions.h"

@@ -12,7 +12,8 @@ constexpr std::size_t MiB = 1 << 20;
 
 // A forum thread: a header line, then posts of Japanese text (whose trail bytes look like
 // letters), numbered moves and stray labels, repeated up to the wanted size.
-std::string ForumThread(std::size_t bytes) {
+std::string ForumThread(std::size_t bytes)
+{
     const std::string header = "\x90\xe6\x8e\xe8:Tanaka    \x8c\xe3\x8e\xe8:Suzuki\r\n";
     const std::string post =
         "\x83\x65\x83\x58\x83\x67\x91\xce\x8b\xc7\x82\xcc\x8a\xfb\x95\x88\x82\xc5\x82\xb7\x81\x42"
@@ -24,7 +25,8 @@ std::string ForumThread(std::size_t bytes) {
 }
 
 // Nothing but labels, the densest work for the move scan: every pair reaches the engine.
-std::string DenseLabels(std::size_t bytes) {
+std::string DenseLabels(std::size_t bytes)
+{
     const std::string game = "F5d6C3d3C4f4F6f3E6e7D7g6F7c5B6g5A1j10H8h1";
     std::string text;
     text.reserve(bytes + game.size());
@@ -32,7 +34,8 @@ std::string DenseLabels(std::size_t bytes) {
     return text;
 }
 
-template <std::string (*MakeText)(std::size_t)> void BM_Paste(benchmark::State& state) {
+template <std::string (*MakeText)(std::size_t)> void BM_Paste(benchmark::State& state)
+{
     const std::string text = MakeText(static_cast<std::size_t>(state.range(0)) * MiB);
     TGameBoard board;
     int played = 0;

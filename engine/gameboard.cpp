@@ -425,3 +425,44 @@ void TGameBoard::Transform(int kind)
         Moves[m] = ty * n + tx;
     }
 }
+
+TGameBoard::TRecordCopy TGameBoard::CopyRecord() const
+{
+    TRecordCopy copy;
+    copy.Width = Width;
+    copy.Height = Height;
+    copy.Current = Current;
+    copy.MoveCount = MoveCount;
+    copy.StartEmpties = StartEmpties;
+    copy.Variant = Variant;
+    copy.Setup = Setup;
+    copy.GameOver = GameOver;
+    copy.PlacementPhase = PlacementPhase;
+    const int positions = std::clamp(MoveCount + 1, 1, MaxMoves + 1);
+    copy.Positions.assign(&Boards[0][0], &Boards[0][0] + positions * MaxCells);
+    copy.Moves.assign(Moves, Moves + MaxMoves);
+    copy.Sides.assign(Sides, Sides + MaxMoves);
+    copy.Counts.assign(&Counts[0][0], &Counts[0][0] + (MaxMoves + 1) * 2);
+    return copy;
+}
+
+void TGameBoard::RestoreRecord(const TRecordCopy& copy)
+{
+    if (EditMode || copy.Positions.empty() || copy.Positions.size() % MaxCells != 0 ||
+        copy.Moves.size() != MaxMoves || copy.Sides.size() != MaxMoves ||
+        copy.Counts.size() != (MaxMoves + 1) * 2)
+        return;
+    Width = copy.Width;
+    Height = copy.Height;
+    MoveCount = copy.MoveCount;
+    Current = copy.Current;
+    StartEmpties = copy.StartEmpties;
+    Variant = copy.Variant;
+    Setup = copy.Setup;
+    GameOver = copy.GameOver;
+    PlacementPhase = copy.PlacementPhase;
+    std::copy(copy.Positions.begin(), copy.Positions.end(), &Boards[0][0]);
+    std::copy(copy.Moves.begin(), copy.Moves.end(), Moves);
+    std::copy(copy.Sides.begin(), copy.Sides.end(), Sides);
+    std::copy(copy.Counts.begin(), copy.Counts.end(), &Counts[0][0]);
+}

@@ -88,6 +88,19 @@ public:
     int GetEditCell(int x, int y) const;
     void CommitEdit(int colour);
 
+    // The record and the position shown, without the drawing's settings: what an undo brings
+    // back. Only the positions of the record are kept.
+    struct TRecordCopy {
+        int32_t Width = 8, Height = 8, Current = 0, MoveCount = 0, StartEmpties = 0;
+        int32_t Variant = 0, Setup = 0;
+        bool GameOver = false, PlacementPhase = false;
+        std::vector<int32_t> Positions; // (MoveCount + 1) x MaxCells
+        std::vector<int32_t> Moves, Sides, Counts;
+    };
+    TRecordCopy CopyRecord() const;
+    // Puts a copied record back; refused in edit mode.
+    void RestoreRecord(const TRecordCopy& copy);
+
     // Kind 0 mirrors on the white line (A1 to the bottom-right corner), 1 on the black line,
     // 2 (and any other value) turns the board by 180 degrees.
     void Transform(int kind);

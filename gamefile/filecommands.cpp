@@ -120,6 +120,13 @@ void TFileCommands::Paste()
     if (pasted.Moves.HeaderFound)
         Window.ShowPlayerNames(pasted.Moves.BlackName, pasted.Moves.WhiteName);
     Window.Redraw();
+    // The reading is lenient: what it could not use is told, not asked about.
+    if (pasted.BoardLine) return;
+    if (pasted.Moves.LabelsRead == 0)
+        Window.ShowNote(QStringLiteral("貼り付けた文字に棋譜が見つかりませんでした"));
+    else if (pasted.Moves.LabelsSkipped() > 0)
+        Window.ShowNote(
+            QStringLiteral("%1 個の手を読み飛ばしました").arg(pasted.Moves.LabelsSkipped()));
 }
 
 void TFileCommands::CopyBoard()

@@ -3,6 +3,8 @@
 #include "platform/windowservices.h"
 #include "session/gamesession.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ public:
     virtual void ShowHeader() = 0;
     // A pasted transcript's header names the players only.
     virtual void ShowPlayerNames(const std::string& black, const std::string& white) = 0;
+    // A line that says what a command did, left for the user to read without stopping them.
+    virtual void ShowNote(const QString& text) = 0;
 };
 
 // The commands of game files and transcripts: open, save and save as, a file named on the command

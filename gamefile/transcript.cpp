@@ -109,9 +109,10 @@ std::string LabelCharacters(std::string_view text) {
 
 // Plays every letter-and-row pair of labels for the side to move; refused moves are skipped.
 // Row "10" needs a board with ten rows; on eight rows "A10" is A1 and a stray "0".
-int PlayLabels(TGameBoard& board, std::string_view labels) {
+int PlayLabels(TGameBoard& board, std::string_view labels, int& read) {
     int played = 0;
     const auto play = [&](int x, int y) {
+        ++read;
         if (board.PlayMove(x, y, board.SideToMove()) > 0) ++played;
     };
     std::size_t i = 0;
@@ -150,7 +151,7 @@ PastedTranscript PasteTranscript(TGameBoard& board, std::string_view clipboardTe
     const std::string_view moves = ReadHeader(TrimBlanks(clipboardText), pasted);
     const std::string labels = LabelCharacters(moves);
     board.GoStart();
-    pasted.MovesPlayed = PlayLabels(board, labels);
+    pasted.MovesPlayed = PlayLabels(board, labels, pasted.LabelsRead);
     board.GoLast();
     return pasted;
 }

@@ -32,6 +32,8 @@ struct PastedTranscript {
     std::string BlackName; // only meaningful when HeaderFound; may be empty then
     std::string WhiteName;
     int MovesPlayed = 0; // labels the board accepted
+    int LabelsRead = 0;  // letter-and-row pairs found, accepted or not
+    int LabelsSkipped() const { return LabelsRead - MovesPlayed; }
 };
 
 std::string TranscriptText(const TGameBoard& board);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,6 +72,9 @@ struct TColumn {
     int Width;
     Qt::Alignment Align;
     QString Tip = {}; // what the column counts, where the caption alone leaves it open
+    // The widest text the column shows, when its texts are numbers: the column is as wide as
+    // it or the caption in the list's font, whatever the language and font sizes.
+    QString Widest = {};
 };
 
 constexpr int DefaultColumnWidth = 50;
@@ -83,9 +88,9 @@ const std::vector<TColumn>& GameColumns()
         {QStringLiteral("次の手"), 100, Left},
         {QStringLiteral("黒"), 80, Left},
         {QStringLiteral("白"), 80, Left},
-        {QStringLiteral("スコア"), DefaultColumnWidth, Centre},
+        {QStringLiteral("スコア"), DefaultColumnWidth, Centre, {}, QStringLiteral("64-64")},
         {QStringLiteral("大会名"), 100, Left},
-        {QStringLiteral("年"), DefaultColumnWidth, Centre}};
+        {QStringLiteral("年"), DefaultColumnWidth, Centre, {}, QStringLiteral("8888")}};
     return columns;
 }
 
@@ -95,13 +100,18 @@ const std::vector<TColumn>& MoveColumns()
     // takes a few pixels more than a 40-pixel column; the average column gives them up so that the
     // four columns still fit the panel's width.
     static const std::vector<TColumn> columns = {
-        {QStringLiteral("手"), 48, Left},
-        {QStringLiteral("データ数"), 65, Right},
-        {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率")},
-        {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数")},
-        {QStringLiteral("勝"), 70, Right, QStringLiteral("行の石の側の勝ち（割合）")},
-        {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）")},
-        {QStringLiteral("負"), 70, Right, QStringLiteral("行の石の側の負け（割合）")}};
+        {QStringLiteral("手"), 48, Left, {}, QStringLiteral("J10")},
+        {QStringLiteral("データ数"), 65, Right, {}, QStringLiteral("888888")},
+        {QStringLiteral("勝率"), DefaultColumnWidth, Centre, QStringLiteral("黒の勝率"),
+         QStringLiteral("100.0%")},
+        {QStringLiteral("平均値"), 54, Centre, QStringLiteral("黒の平均石数"),
+         QStringLiteral("64.0")},
+        {QStringLiteral("勝"), 70, Right, QStringLiteral("行の石の側の勝ち（割合）"),
+         QStringLiteral("88888 (100.0%)")},
+        {QStringLiteral("引分"), 70, Right, QStringLiteral("引き分け（割合）"),
+         QStringLiteral("88888 (100.0%)")},
+        {QStringLiteral("負"), 70, Right, QStringLiteral("行の石の側の負け（割合）"),
+         QStringLiteral("88888 (100.0%)")}};
     return columns;
 }
 
@@ -133,8 +143,20 @@ QTreeWidget* ReportView(QWidget* parent, const char* name, const std::vector<TCo
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
     list->header()->setSectionsClickable(true);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        list->setColumnWidth(c, columns[c].Width);
+    // Columns of numbers are as wide as their widest text or their caption, measured in the
+    // fonts shown; a column of names starts at its width and grows with its texts as they come.
+    const QFontMetrics fm(list->font());
+    const int margin =
+        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 4;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        int width = columns[c].Width;
+        if (!columns[c].Widest.isEmpty()) {
+            const int icon = c == 0 ? list->iconSize().width() + margin : 0;
+            width = std::max(list->header()->sectionSizeHint(c),
+                             fm.horizontalAdvance(columns[c].Widest) + margin + icon);
+        }
+        list->setColumnWidth(c, width);
+    }
     return list;
 }
 

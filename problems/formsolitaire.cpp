@@ -127,8 +127,34 @@ void TFormSol::CreateComponents()
     button(BtnHistory, "BtnHistory", QStringLiteral("鑑賞"), 248, &TFormSol::BtnHistoryClick);
     button(BtnLoad, "BtnLoad", QStringLiteral("読込"), 290, &TFormSol::BtnLoadClick);
 
+    // Below the buttons, shown only after a problem ended unsolved; the window grows to hold it.
+    LabelResult = new QLabel(this);
+    LabelResult->setObjectName("LabelResult");
+    LabelResult->setWordWrap(true);
+    LabelResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelResult->hide();
+
     OpenDialog1.Filter = QStringLiteral("問題ﾌｧｲﾙ(*.db)|*.db|全てのﾌｧｲﾙ(*.*)|*.*");
     OpenDialog1.DefaultExt = "db";
+}
+
+void TFormSol::ShowUnsolved(const QString& result)
+{
+    LabelResult->setText(result + QStringLiteral("\n「解答」で答えを見られます"));
+    const int height = LabelResult->heightForWidth(FieldWidth);
+    LabelResult->setGeometry(Left, ClientHeight, FieldWidth, height);
+    setFixedSize(ClientWidth, ClientHeight + height + Left);
+    LabelResult->show();
+}
+
+void TFormSol::GameReplaced()
+{
+    if (LabelResult->isVisible() || !LabelResult->text().isEmpty()) {
+        LabelResult->clear();
+        LabelResult->hide();
+        setFixedSize(ClientWidth, ClientHeight);
+    }
+    UpdateButtons();
 }
 
 void TFormSol::FormCreate()

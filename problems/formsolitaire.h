@@ -38,6 +38,9 @@ public:
     void Redisplay();
     // The enabled state of every button, from this window's state and the session's answer.
     void UpdateButtons();
+    // The problem shown ended unsolved: the result, and that "解答" shows the answer, until the
+    // next game is set up.
+    void ShowUnsolved(const QString& result);
 
     void BtnNewClick() { NewProblem(); }
     void BtnStartClick() { Redisplay(); }
@@ -56,6 +59,7 @@ public:
     QComboBox* CBSelect = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LabelNumber = nullptr;
+    QLabel* LabelResult = nullptr;
     QPushButton* BtnNew = nullptr;
     QPushButton* BtnStart = nullptr;
     QPushButton* BtnAnswer = nullptr;
@@ -69,7 +73,7 @@ protected:
 
 private:
     // The buttons follow every change of mode and game.
-    void GameReplaced() override { UpdateButtons(); }
+    void GameReplaced() override;
     void ModeChanged() override { UpdateButtons(); }
     TProblemPlay* Play = nullptr;
     TGameSession* Session = nullptr;

@@ -100,7 +100,17 @@ void TProblemCommands::StopReplies()
 void TProblemCommands::JudgeProblemEnd()
 {
     if (ReplyStopped) return; // the window closed during the replies: nothing more to say
-    if (!Session.ProblemSolved()) return;
+    if (!Session.ProblemSolved()) {
+        // A finished game that missed the goal says so where the task was, without a question.
+        if (!Session.InProblemMode() || !Session.Engine().IsGameOver()) return;
+        const TGameBoard& e = Session.Engine();
+        const QString text =
+            QStringLiteral("不正解（黒 %1 - 白 %2）").arg(e.DiscCount(1)).arg(e.DiscCount(2));
+        Window.SetTaskLineText(text);
+        Window.ShowTaskLine();
+        if (Problems) Problems->ShowUnsolved(text);
+        return;
+    }
     const MsgResult answer = AppDialogs().MessageBox(
         QStringLiteral("正解！次の問題にすすみますか？"), QStringLiteral("Velmora"),
         MsgIcon::NoIcon, MsgButtons::YesNo, Window.DialogOwner());

@@ -127,6 +127,7 @@ int TGameSession::FirstLineAt(int position) const
 
 void TGameSession::NewGame(int variant, int setup)
 {
+    RememberGame();
     Board->NewGame(variant, setup);
     Rebuilt();
 }
@@ -134,6 +135,7 @@ void TGameSession::NewGame(int variant, int setup)
 void TGameSession::ReplaceGame(const std::function<void(TGameBoard&)>& build)
 {
     if (EditMode) LeaveEditMode();
+    RememberGame();
     build(*Board);
     Rebuilt();
 }
@@ -142,6 +144,7 @@ bool TGameSession::PasteBoardLine(const std::string& text)
 {
     TBoardText board;
     if (EditMode || !ParseBoardText(text, board)) return false;
+    RememberGame();
     Board->LoadBoard(board.Variant, board.Cells, board.SideToMove);
     Rebuilt();
     return true;
@@ -157,7 +160,9 @@ bool TGameSession::PlayUserMove(int square)
     const int w = Board->GetWidth();
     if (EditMode || !UsersTurn() || square < 0 || square >= w * Board->GetHeight()) return false;
     const int c = Board->SideToMove();
+    TGameState before = CurrentState();
     if (Board->PlayMove(square % w, square / w, c) == 0) return false;
+    if (!ProblemMode) History.Remember(std::move(before));
     RemoveLinesFrom(Board->GetCurrent());
     AddMoveLines(square, c);
     Notify(&TSessionListener::PositionChanged);
@@ -305,6 +310,7 @@ void TGameSession::GoLast()
 
 void TGameSession::Transform(int kind)
 {
+    RememberGame();
     Board->Transform(kind);
     for (TMoveLine& line : MoveLines) {
         if (line.LineKind != TMoveLine::Move) continue;
@@ -340,6 +346,7 @@ void TGameSession::LeaveEditMode()
 void TGameSession::ApplyEdit(int sideToMove)
 {
     if (!EditMode) return;
+    RememberGame();
     LeaveEditMode();
     Board->CommitEdit(sideToMove);
     Rebuilt();
@@ -354,6 +361,7 @@ void TGameSession::CancelEdit()
 void TGameSession::SetUpProblem(const TProblemSetUp& problem)
 {
     if (EditMode) LeaveEditMode();
+    RememberGame();
     GoalColor = problem.GoalColour;
     GoalKindValue = problem.GoalKind;
     SetHeader(problem.Header);
@@ -385,6 +393,7 @@ void TGameSession::ShowProblemGame(int variant, int setup, const std::vector<int
                                    const TGameHeader& header)
 {
     if (EditMode) LeaveEditMode();
+    RememberGame();
     SetHeader(header);
     Board->NewGame(variant, setup);
     PlayMovesForSideToMove(*Board, squares, static_cast<int>(squares.size()));
@@ -403,4 +412,54 @@ void TGameSession::EndAnswer()
     if (!Answering) return;
     Answering = false;
     Notify(&TSessionListener::ModeChanged);
+}
+
+TGameState TGameSession::CurrentState() const
+{
+    return {Board->CopyRecord(), HeaderTexts, FileName};
+}
+
+void TGameSession::RememberGame()
+{
+    // Problem play is a game of its own, left by the command that replaces it; what it played is
+    // not brought back.
+    if (ProblemMode || Answering) return;
+    History.Remember(CurrentState());
+}
+
+bool TGameSession::CanUndo() const
+{
+    return !ProblemMode && !Answering && !EditMode && History.CanUndo();
+}
+
+bool TGameSession::CanRedo() const
+{
+    return !ProblemMode && !Answering && !EditMode && History.CanRedo();
+}
+
+bool TGameSession::Undo()
+{
+    if (!CanUndo()) return false;
+    if (const auto back = History.Undo(CurrentState())) RestoreState(*back);
+    return true;
+}
+
+bool TGameSession::Redo()
+{
+    if (!CanRedo()) return false;
+    if (const auto again = History.Redo(CurrentState())) RestoreState(*again);
+    return true;
+}
+
+void TGameSession::RestoreState(const TGameState& state)
+{
+    Board->RestoreRecord(state.Record);
+    HeaderTexts = state.Header;
+    Rebuilt();
+    FileName = state.FileName;
+    // The position that was shown, with its first line selected (the last one at the end).
+    const int n = Board->GetCurrent();
+    if (n < Board->GetMoveCount()) SelectLine(FirstLineAt(n));
+    Notify(&TSessionListener::HeaderChanged);
+    Notify(&TSessionListener::PositionChanged);
 }

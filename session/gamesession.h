@@ -1,21 +1,13 @@
 #pragma once
 
 #include "engine/gameboard.h"
+#include "session/gamehistory.h"
 #include "session/movelines.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The four texts shown beside the board, as the files keep them: Shift-JIS bytes.
-struct TGameHeader {
-    std::string Date;
-    std::string Place;
-    std::string Black;
-    std::string White;
-    bool operator==(const TGameHeader&) const = default;
-};
 
 // What a window hears from the session. Each call comes after the change is complete, so a
 // listener reads the session's new state; none of them may change the session in turn.
@@ -146,6 +138,18 @@ public:
     // degrees); the move lines take the new squares.
     void Transform(int kind);
 
+    // Undo and redo of the commands that replace or change the game (new games, files, pastes,
+    // library and problem games, board edits, transforms, the user's moves): each brings back the
+    // record, the position shown, the header texts and the file. Off in problem play (its
+    // moves are not remembered) and in edit mode.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+    // The history is forgotten, as at the program's start.
+    void ForgetHistory() { History.Clear(); }
+    std::size_t UndoSteps() const { return History.UndoCount(); }
+
     // Board edit.
     void BeginEdit();
     void PaintEditCell(int square, int value);
@@ -175,6 +179,10 @@ private:
     void ShowUsersTurn(int n);
     void LeaveEditMode();
     template <typename F> void Notify(F call);
+    // Keeps the game as it is now for an undo, before a command changes it.
+    void RememberGame();
+    TGameState CurrentState() const;
+    void RestoreState(const TGameState& state);
 
     std::unique_ptr<TGameBoard> Board;
     TGameHeader HeaderTexts;
@@ -191,6 +199,7 @@ private:
     int Selected = -1;
     int Generation = 0;
     std::vector<TSessionListener*> Listeners;
+    TGameHistory History;
 };
 
 // Plays squares from the position shown for the side to move each, skipping those the rules

@@ -68,6 +68,11 @@ inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 // under load (bench_gamereview: 31 s at 12, 67 s at 13).
 inline constexpr IntSetting AnalysisDepth{"Option", "AnalysisDepth", 12, 1, 30};
 
+// The main window's size as the user left it; 0 (or anything smaller than the board needs) opens
+// it at the smallest size that holds the board.
+inline constexpr IntSetting MainWidth{"Window", "MainWidth", 0, 0, 16384};
+inline constexpr IntSetting MainHeight{"Window", "MainHeight", 0, 0, 16384};
+
 // Folders of the file dialogs; their default is the program's folder, or the user's home folder
 // when the program folder is not the user's.
 inline constexpr TextSetting LoadDir{"File", "LoadDir", ""};

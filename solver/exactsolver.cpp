@@ -1,7 +1,8 @@
 #include "solver/exactsolver.h"
 
-#include "solver/board10.h"
 #include "engine/instructionset.h"
+#include "solver/board10.h"
+#include "solver/evaluation.h"
 #include "solver/exactsolver_board8.h"
 #include "solver/exactsolver_core.h"
 
@@ -14,6 +15,10 @@
 #include <new>
 #include <thread>
 #include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 // The root of a search and the threads. The caller's thread searches as thread 0; the others,
 // made with the solver, sleep between searches and, while a deep enough one runs, take the moves
@@ -79,6 +84,49 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
     return n;
 }
 
+// Roots with this many empties start from the evaluation's estimate: a search of up to
+// GuessDepth moves, shallower for the smaller positions, whose solves cost little more.
+constexpr int GuessMinEmpties = 16;
+constexpr int GuessDepth = 8;
+
+// A root's estimate: alpha-beta on the evaluation, in its units. It gives up (Stopped) when the
+// stop is asked, looking every few hundred nodes.
+struct TEstimate {
+    const eval::TWeights& Weights;
+    const std::atomic<int>& Stop;
+    unsigned Nodes = 0;
+    bool Stopped = false;
+
+    int Search(uint64_t p, uint64_t o, int depth, int alpha, int beta);
+};
+
+int TEstimate::Search(uint64_t p, uint64_t o, int depth, int alpha, int beta)
+{
+    if ((++Nodes & 255) == 0 && Stop.load(std::memory_order_relaxed) != 0) Stopped = true;
+    if (Stopped) return 0;
+    if (depth == 0) return eval::Evaluate(Weights, p, o);
+    const uint64_t moves = TBoard8::Moves(p, o);
+    if (!moves) {
+        if (!TBoard8::Moves(o, p))
+            return FinalScore<TBoard8>(p, o, TCountRule::Standard) * eval::UnitsPerDisc;
+        return -Search(o, p, depth, -beta, -alpha);
+    }
+    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    for (uint64_t m = moves; m; m &= m - 1) {
+        const int sq = TBoard8::First(m);
+        const uint64_t f = TBoard8::Flips(sq, p, o);
+        const int v = -Search(o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
+        if (v > best) {
+            best = v;
+            if (v > alpha) {
+                if (v >= beta) break;
+                alpha = v;
+            }
+        }
+    }
+    return best;
+}
+
 // The 8 x 8 builds behind the jobs' entry, which carries every board's position.
 int Board8Plain(TThreadState& state, TWideBits p, TWideBits o, int alpha, int beta)
 {
@@ -128,7 +176,8 @@ struct TExactSolver::TImpl {
     TImpl(std::size_t tableMegabytes, int threads);
     ~TImpl();
 
-    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore);
+    // empties: the root's, which sizes the part of the table the search uses.
+    void Begin(TCountRule rule, TWideSearchEntry entry, int maxScore, int empties);
     void End(TSolveResult& result);
     // Searches the position (p to move) in the window on every thread; false when stopped.
     // value is fail-soft: exact inside the window, else a bound beyond the edge it crossed.
@@ -165,12 +214,18 @@ struct TExactSolver::TImpl {
     uint64_t NodesSoFar() const;
     static void Poll(void* self);
 
-    // calloc: a large block comes as untouched zero pages, so a big table costs nothing until used.
-    struct TFree {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::unique_ptr<void, TFree> Memory;
+    // The table's memory comes from the system as untouched zero pages, so a big table costs
+    // nothing until used; each page costs a fault and its zeroing at its first touch, though,
+    // which on 4 KB pages makes a small search several times slower than its node rate says.
+    // Hence huge pages where the system gives them (a fault per 2 MB), and a search uses only as
+    // much of the table as its position can fill (UseBuckets), so that a small one touches few.
+    void* Memory = nullptr;
+    std::size_t MemoryBytes = 0;
+    bool Mapped = false;
     std::size_t EntryCount = 0;
+    // Buckets used by some search since the table was last cleared: the part ClearTable wipes.
+    std::size_t TouchedBuckets = 0;
+    void UseBuckets(int empties);
     detail::TTable Table;
     int ThreadCount = 1;
     std::atomic<int> Stop{0};
@@ -197,6 +252,7 @@ struct TExactSolver::TImpl {
         std::atomic<bool> Failed{false};
         int Best = 0; // the best score proven so far (with Proven), where the next move starts
         bool Proven = false;
+        int Guess = 0; // the root's estimate, where the first moves start
         void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
@@ -204,6 +260,10 @@ struct TExactSolver::TImpl {
     TRootJob Root;
     std::mutex RootMutex; // Root.Best, Root.Result, Current, and the onMove calls
     int MaxScore = 64;    // the board's squares: no score lies beyond
+    const eval::TWeights* Weights = nullptr;
+    // Where the null-window searches of a root start: the evaluation's estimate when there is
+    // one (8 x 8), else 0.
+    template <class B> int RootGuess(typename B::TBits p, typename B::TBits o) const;
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -216,11 +276,31 @@ TExactSolver::TImpl::TImpl(std::size_t tableMegabytes, int threads)
     const std::size_t bytes = tableMegabytes << 20;
     std::size_t entries = 2;
     while (entries * 2 * sizeof(TEntry) <= bytes) entries *= 2;
-    constexpr std::size_t line = 64;
-    Memory.reset(std::calloc(entries * sizeof(TEntry) + line, 1));
-    if (!Memory) throw std::bad_alloc();
-    const auto at = reinterpret_cast<std::uintptr_t>(Memory.get());
-    Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    const std::size_t tableBytes = entries * sizeof(TEntry);
+#if defined(__linux__)
+    // A block aligned to the huge page, so that every 2 MB of the table can be one.
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    if (tableBytes >= huge) {
+        MemoryBytes = tableBytes + huge;
+        void* block = mmap(nullptr, MemoryBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (block != MAP_FAILED) {
+            Memory = block;
+            Mapped = true;
+            const auto at = reinterpret_cast<std::uintptr_t>(block);
+            Table.Entries = reinterpret_cast<TEntry*>((at + huge - 1) / huge * huge);
+            madvise(Table.Entries, tableBytes, MADV_HUGEPAGE); // a hint: 4 KB pages work too
+        }
+    }
+#endif
+    if (!Mapped) {
+        constexpr std::size_t line = 64;
+        MemoryBytes = tableBytes + line;
+        Memory = std::calloc(MemoryBytes, 1);
+        if (!Memory) throw std::bad_alloc();
+        const auto at = reinterpret_cast<std::uintptr_t>(Memory);
+        Table.Entries = reinterpret_cast<TEntry*>((at + line - 1) / line * line);
+    }
     EntryCount = entries;
     Table.BucketMask = entries / 2 - 1;
 
@@ -247,6 +327,24 @@ TExactSolver::TImpl::~TImpl()
     }
     Wake.notify_all();
     for (std::thread& t : Helpers) t.join();
+#if defined(__linux__)
+    if (Mapped) {
+        munmap(Memory, MemoryBytes);
+        return;
+    }
+#endif
+    std::free(Memory);
+}
+
+void TExactSolver::TImpl::UseBuckets(int empties)
+{
+    // A search stores fewer positions than it visits, and visits far fewer than a bucket per
+    // position at 2^(empties + 1) buckets; a table that size keeps nearly all it is given.
+    const int bits = std::clamp(empties + 1, 12, 40);
+    const std::size_t all = EntryCount / 2;
+    const std::size_t buckets = std::min(all, std::size_t{1} << bits);
+    Table.BucketMask = buckets - 1;
+    TouchedBuckets = std::max(TouchedBuckets, buckets);
 }
 
 void TExactSolver::TImpl::Helper(int id)
@@ -401,8 +499,9 @@ void TExactSolver::TImpl::Poll(void* self)
     impl.NextProgress = TClock::now() + impl.ProgressEvery;
 }
 
-void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore)
+void TExactSolver::TImpl::Begin(TCountRule rule, TWideSearchEntry entry, int maxScore, int empties)
 {
+    UseBuckets(empties);
     Start = TClock::now();
     NextProgress = Start + ProgressEvery;
     Current = TProgress{};
@@ -437,7 +536,7 @@ template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
         int guess = 0;
         {
             std::lock_guard lock(RootMutex);
-            if (Root.Proven) guess = -Root.Best;
+            guess = -(Root.Proven ? Root.Best : Root.Guess);
         }
         int v = 0;
         if (!Root.Failed.load() && Exact(s, moves[i].P, moves[i].O, guess, v)) {
@@ -480,6 +579,27 @@ void TExactSolver::TImpl::AwaitRoot()
     Root.Active.store(false, std::memory_order_release);
 }
 
+template <class B>
+int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) const
+{
+    if constexpr (std::is_same_v<B, TBoard8>) {
+        // Below that the estimate costs more than it saves.
+        if (!Weights || B::Total - B::Count(p | o) < GuessMinEmpties) return 0;
+        constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
+        const int empties = B::Total - B::Count(p | o);
+        const int depth = std::min(GuessDepth, empties - GuessMinEmpties + 2);
+        TEstimate estimate{*Weights, Stop};
+        const int v = estimate.Search(p, o, depth, -wide, wide);
+        // Scores are even under the standard rule: the nearest even number of discs.
+        const int discs = (v + (v >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
+                          (2 * eval::UnitsPerDisc) * 2;
+        return std::clamp(discs, -64, 64);
+    } else {
+        (void)p, (void)o;
+        return 0;
+    }
+}
+
 TPosition8 PositionFromCells(const int32_t* cells, int side)
 {
     TPosition8 p;
@@ -510,13 +630,19 @@ TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads)
 {
 }
 
+TExactSolver::TExactSolver(std::size_t tableMegabytes, int threads, const eval::TWeights* weights)
+    : TExactSolver(tableMegabytes, threads)
+{
+    SetEvaluation(weights);
+}
+
 TExactSolver::~TExactSolver() = default;
 
 template <class B>
 bool TExactSolver::TImpl::OpenRoot(typename B::TBits p, typename B::TBits o, TCountRule rule,
                                    TRootMove<typename B::TBits>* moves, int& count, TSolveResult& r)
 {
-    Begin(rule, EntryFor<B>(), B::Total);
+    Begin(rule, EntryFor<B>(), B::Total, B::Total - B::Count(p | o));
     count = RootMoves<B>(p, o, moves);
     Current.MovesTotal = count;
     r.Complete = Stop.load() == 0;
@@ -550,7 +676,7 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
     // The root's value first; then, in square order, the moves that reach it.
     int best = 0;
-    r.Complete = s.Exact(p, o, 0, best);
+    r.Complete = s.Exact(p, o, RootGuess<B>(p, o), best);
     std::sort(moves, moves + count,
               [](const auto& a, const auto& b) { return a.Square < b.Square; });
     most = std::max(most, 1);
@@ -595,6 +721,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
             Root.Done.store(0);
             Root.Failed.store(false);
             Root.Proven = false;
+            Root.Guess = RootGuess<B>(p, o);
             Root.Work = [](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); };
             Root.OnMove = &onMove;
             Root.Result = &r;
@@ -606,7 +733,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
         AwaitRoot();
         r.Complete = !Root.Failed.load();
     } else {
-        int best = 0;
+        int best = RootGuess<B>(p, o);
         for (int i = 0; i < count; ++i) {
             int v = 0;
             // Most moves score near the best one so far, which is where the search starts.
@@ -680,8 +807,11 @@ void TExactSolver::SetProgress(std::function<void(const TProgress&)> progress)
 
 void TExactSolver::ClearTable()
 {
-    // No search runs, and the helpers met their last one through the pool's mutex.
-    std::memset(static_cast<void*>(Impl->Table.Entries), 0, Impl->EntryCount * sizeof(TEntry));
+    // No search runs, and the helpers met their last one through the pool's mutex. The part no
+    // search used since the last clear is still zero (and mostly untouched: leave it so).
+    std::memset(static_cast<void*>(Impl->Table.Entries), 0,
+                Impl->TouchedBuckets * 2 * sizeof(TEntry));
+    Impl->TouchedBuckets = 0;
 }
 
 void TExactSolver::ClearStopRequest()
@@ -697,6 +827,17 @@ void TExactSolver::SetProgressInterval(int milliseconds)
 int TExactSolver::Threads() const
 {
     return Impl->ThreadCount;
+}
+
+void TExactSolver::SetEvaluation(const eval::TWeights* weights)
+{
+    Impl->Weights = weights;
+    for (auto& s : Impl->States) s->Weights = weights;
+}
+
+const eval::TWeights* TExactSolver::Evaluation() const
+{
+    return Impl->Weights;
 }
 
 } // namespace exact

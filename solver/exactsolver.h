@@ -27,6 +27,10 @@
 // asleep between searches and share the work of positions with more than 14 empties. Results do
 // not depend on the number of threads: every score is exact, and among moves of equal score the
 // best move is the lowest square (a1 = 0 ... h8 = 63).
+namespace eval {
+class TWeights; // solver/evaluation.h
+}
+
 namespace exact {
 
 enum class TCountRule {
@@ -114,6 +118,8 @@ public:
     // tableMegabytes: size of the transposition table (rounded down to a power-of-two number of
     // entries; a tiny table stays exact, only slower). threads: 0 takes every core.
     explicit TExactSolver(std::size_t tableMegabytes = 64, int threads = 0);
+    // The same, ordering by the evaluation's weights (see SetEvaluation).
+    TExactSolver(std::size_t tableMegabytes, int threads, const eval::TWeights* weights);
     ~TExactSolver();
     TExactSolver(const TExactSolver&) = delete;
     TExactSolver& operator=(const TExactSolver&) = delete;
@@ -149,6 +155,14 @@ public:
     void ClearTable();
 
     int Threads() const;
+
+    // With weights, the 8 x 8 searches order the moves of their nodes of many empties by shallow
+    // searches on the evaluation and start from its estimate: far fewer nodes from about 20
+    // empties up, every result the same (exact, and the best move the lowest square among equals).
+    // The 10 x 10 boards have no evaluation and search as without. The weights are not owned:
+    // they outlive the solver or the next call. Not while a search runs; nullptr orders without.
+    void SetEvaluation(const eval::TWeights* weights);
+    const eval::TWeights* Evaluation() const;
 
 private:
     struct TImpl;

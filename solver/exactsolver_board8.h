@@ -17,6 +17,9 @@ struct TBoard8 {
     static constexpr TBits Playable = ~TBits{0};
     static constexpr int Total = 64;
     static constexpr int SplitMin = SplitMin8;
+    // The evaluation (solver/evaluation.h) knows this board: with weights, deep nodes order
+    // their moves by it.
+    static constexpr bool Evaluated = true;
 
     static constexpr TBits Bit(int sq) { return TBits{1} << sq; }
     static int Count(TBits b) { return endgame::bits::Count(b); }
@@ -184,11 +187,16 @@ private:
     {
         static const TTables& tables = *[] {
             static TTables t{};
-            // By the number of empty squares, so that every position after a move is known.
+            // By the number of empty squares, so that every position after a move is known;
+            // o runs over the subsets of the squares p leaves (a fresh process pays for this
+            // in its first search).
             for (int empties = 0; empties <= 8; ++empties)
                 for (unsigned p = 0; p < 256; ++p)
-                    for (unsigned o = 0; o < 256; ++o) {
-                        if ((p & o) != 0 || 8 - __builtin_popcount(p | o) != empties) continue;
+                    for (unsigned rest = ~p & 0xFF, o = rest;; o = (o - 1) & rest) {
+                        if (8 - __builtin_popcount(p | o) != empties) {
+                            if (o == 0) break;
+                            continue;
+                        }
                         unsigned stable = p;
                         const unsigned empty = ~(p | o) & 0xFF;
                         for (int x = 0; x < 8 && stable; ++x) {
@@ -199,6 +207,7 @@ private:
                             stable &= t.Edge[(p & ~fo) * 256 + (o | fo | 1u << x)];
                         }
                         t.Edge[p * 256 + o] = static_cast<uint8_t>(stable);
+                        if (o == 0) break;
                     }
             for (int byte = 0; byte < 256; ++byte)
                 for (int y = 0; y < 8; ++y)

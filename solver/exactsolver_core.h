@@ -3,8 +3,12 @@
 // What the exact solver's search builds share with its driver (exactsolver.cpp): the
 // transposition table, the state of one searching thread, and the entry of a build.
 #include <atomic>
-#include <thread>
 #include <cstdint>
+#include <thread>
+
+namespace eval {
+class TWeights;
+}
 
 namespace exact::detail {
 
@@ -114,10 +118,11 @@ inline TSplit* TakeSplit(TSplitBoard& board, const TSplit* under = nullptr)
 struct TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;
-    TSplit* Current = nullptr;              // the split this thread works under
-    const std::atomic<int>* Stop = nullptr; // the caller's stop request
-    bool Standard = true;                   // counting rule: empties to the winner
-    int Id = 0;                             // 0 for the caller's thread
+    TSplit* Current = nullptr;               // the split this thread works under
+    const std::atomic<int>* Stop = nullptr;  // the caller's stop request
+    bool Standard = true;                    // counting rule: empties to the winner
+    const eval::TWeights* Weights = nullptr; // orders the 8 x 8 board's deep nodes when given
+    int Id = 0;                              // 0 for the caller's thread
     uint64_t Nodes = 0;
     std::atomic<uint64_t> PublishedNodes{0}; // Nodes, for other threads, every few thousand
     bool Aborted = false;

@@ -18,8 +18,11 @@
 // a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
 // every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
 // EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
-// mobility from SortMin empties), null-window (principal variation) search, and above SplitMin
-// empties the young-brothers-wait splits that share a node's moves with idle threads.
+// mobility from SortMin empties; with the evaluation's weights, on a board that has one
+// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties),
+// null-window (principal variation) search, and above SplitMin empties the young-brothers-wait
+// splits that share a node's moves with idle threads.
+#include "solver/evaluation.h"
 #include "solver/exactsolver_core.h"
 
 #include <algorithm>
@@ -46,6 +49,16 @@ public:
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
     static constexpr int SortMin = 16;
     static constexpr int SortDepth = 2;
+    // With the evaluation's weights, nodes with this many empties order their moves by a search
+    // on the evaluation instead, deeper with more empties: ((n - EvalDepthBase) / EvalDepthStep
+    // moves, at most EvalDepthMax), together with the opponent's replies (EvalMobility a reply,
+    // EvalScale a disc of the evaluation).
+    static constexpr int EvalSortMin = 14;
+    static constexpr int EvalDepthBase = 8;
+    static constexpr int EvalDepthStep = 4;
+    static constexpr int EvalDepthMax = 6;
+    static constexpr int EvalMobility = 32;
+    static constexpr int EvalScale = 16;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
@@ -381,6 +394,46 @@ private:
     }
 
     // ------------------------------------------------------------------------------------------
+    // The evaluation
+
+    static constexpr bool Evaluated = requires { B::Evaluated; };
+
+    // Alpha-beta on the evaluation, depth moves deep (units of eval::UnitsPerDisc).
+    int EvalSearch(TBits p, TBits o, int depth, int alpha, int beta)
+    {
+        // Its searches are short but unordered, and many at the root's nodes: a stop must not
+        // wait for them (the value is then worthless, and the caller's next node gives up).
+        if ((++S.Nodes & 255) == 0 && Stopped()) S.Aborted = true;
+        if (S.Aborted) return 0;
+        if constexpr (Evaluated) {
+            if (depth == 0) return eval::Evaluate(*S.Weights, p, o);
+            const TBits moves = B::Moves(p, o);
+            if (!moves) {
+                if (!B::Moves(o, p))
+                    return Final(p, B::Count(B::Playable & ~(p | o))) * eval::UnitsPerDisc;
+                return -EvalSearch(o, p, depth, -beta, -alpha);
+            }
+            int best = -eval::MaxValue - eval::UnitsPerDisc;
+            for (TBits m = moves; m; m = B::WithoutFirst(m)) {
+                const int sq = B::First(m);
+                const TBits f = B::Flips(sq, p, o);
+                const int v = -EvalSearch(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+                if (v > best) {
+                    best = v;
+                    if (v > alpha) {
+                        if (v >= beta) break;
+                        alpha = v;
+                    }
+                }
+            }
+            return best;
+        } else {
+            (void)p, (void)o, (void)depth, (void)alpha, (void)beta;
+            return 0;
+        }
+    }
+
+    // ------------------------------------------------------------------------------------------
     // Threads
 
     static constexpr int PackOffset = 128;
@@ -502,6 +555,15 @@ private:
         const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
         for (int i = 0; i < count; ++i) {
             TMove& m = list[i];
+            if (Evaluated && S.Weights && n >= EvalSortMin) {
+                const int depth = std::clamp((n - EvalDepthBase) / EvalDepthStep, 0, EvalDepthMax);
+                constexpr int wide = eval::MaxValue + 2 * eval::UnitsPerDisc;
+                const int v = EvalSearch(m.P, m.O, depth, -wide, wide);
+                const TBits reply = B::Moves(m.P, m.O);
+                m.Key = -v * EvalScale / eval::UnitsPerDisc -
+                        EvalMobility * (B::Count(reply) + B::Count(reply & B::Corners));
+                continue;
+            }
             if (n >= SortMin) {
                 m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
                 continue;
@@ -563,10 +625,15 @@ private:
 
         // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
         if (n >= EtcMin) {
+            // The children's buckets are far apart in memory: ask for all of them at once.
+            uint64_t hashes[B::Squares];
+            for (int i = 0; i < count; ++i) {
+                hashes[i] = B::Hash(list[i].P, list[i].O);
+                __builtin_prefetch(Bucket(hashes[i]));
+            }
             for (int i = 0; i < count; ++i) {
                 TFound child;
-                if (Probe(list[i].P, list[i].O, B::Hash(list[i].P, list[i].O), child) &&
-                    -child.Upper >= beta) {
+                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
                     Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
                     return -child.Upper;
                 }

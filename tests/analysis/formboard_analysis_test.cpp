@@ -7,11 +7,11 @@
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
-#include "platform/imagewidget.h"
 #include "problems/formsolitaire.h"
 #include "problems/mistakeproblems.h"
 #include "problems/problemfile.h"
 #include "tests/analysis/analysis_fixtures.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 #include "tests/support/run_until.h"
@@ -127,8 +127,7 @@ protected:
     int32_t CellPixel(const char* label, int dx, int dy) const
     {
         const int s = fixtures::Sq(label);
-        return Child<TImageWidget>(f, "ImageGameBoard")
-            ->Canvas.Pixel(28 + (s % 8) * 28 + dx, 28 + (s / 8) * 28 + dy);
+        return PixelRef(BoardPicture(f), 28 + (s % 8) * 28 + dx, 28 + (s / 8) * 28 + dy);
     }
     bool CellHas(const char* label, int32_t colour) const
     {
@@ -173,7 +172,7 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
     SetClipboardText(Suite03 + " X;");
     Child<QAction>(f, "Mnu_Paste")->trigger();
     ASSERT_EQ(E().GetSetup(), -1);
-    const QImage plain = Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage().copy();
+    const QImage plain = BoardPicture(f);
     ASSERT_TRUE(CellHas("b1", GuideRed)); // the guide marks the move
 
     TurnOn();
@@ -196,7 +195,7 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
         EXPECT_FALSE(CellHas(label, GuideRed)) << label;
         EXPECT_TRUE(CellHas(label, 0xFFFFFF)) << label; // the score's text
     }
-    const QImage marked = Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage();
+    const QImage marked = BoardPicture(f);
     for (const char* label : {"a1", "d4", "h8"}) { // an empty square without a move, and discs
         const int s = fixtures::Sq(label);
         const QRect cell(28 + (s % 8) * 28, 28 + (s / 8) * 28, 28, 28);
@@ -213,7 +212,7 @@ TEST_F(AnalysisWindowTest, ScoresDrawnOnAKnownPosition)
     // Off again: the board exactly as it was drawn without the analysis.
     Child<QAction>(f, "MnuAnalysis")->trigger();
     EXPECT_TRUE(f->AnalysisMarks().empty());
-    EXPECT_EQ(Child<TImageWidget>(f, "ImageGameBoard")->Canvas.GetImage(), plain);
+    EXPECT_EQ(BoardPicture(f), plain);
     EXPECT_FALSE(Child<QLabel>(f, "LabelAnalysis")->isVisibleTo(f));
 }
 
@@ -274,7 +273,7 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
     timer.start(10);
     for (int i = 0; i < 5; ++i) {
         f->Redraw();
-        Child<TImageWidget>(f, "ImageGameBoard")->repaint();
+        Child<TBoardView>(f, "ImageGameBoard")->repaint();
         i % 2 ? Child<QAction>(f, "ActGoBack")->trigger()
               : Child<QAction>(f, "ActGoForward")->trigger();
         QElapsedTimer slice;

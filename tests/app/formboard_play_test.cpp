@@ -1,7 +1,7 @@
 #include "app/formboard.h"
 #include "engine/gameboard.h"
-#include "platform/imagewidget.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 
 #include <QAbstractButton>
@@ -49,16 +49,16 @@ protected:
     }
     void ClickSquare(int square)
     {
-        QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
+        QTest::mouseClick(Child<TBoardView>(f, "ImageGameBoard"), Qt::LeftButton, {},
                           Pixel(square));
     }
     void Click(const char* label) { ClickSquare(Sq(label, E().GetWidth())); }
     void Drag(int square)
     {
         QMouseEvent move(QEvent::MouseMove, Pixel(square),
-                         Child<TImageWidget>(f, "ImageGameBoard")->mapToGlobal(Pixel(square)),
+                         Child<TBoardView>(f, "ImageGameBoard")->mapToGlobal(Pixel(square)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Child<TImageWidget>(f, "ImageGameBoard"), &move);
+        QApplication::sendEvent(Child<TBoardView>(f, "ImageGameBoard"), &move);
     }
     void Trigger(const char* name)
     {
@@ -123,7 +123,7 @@ TEST_F(PlayTest, ClickingF5PlaysTheFirstMove)
     EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->currentRow(), 1);
     Click("A1"); // illegal: ignored
     ClickSquare(-1);
-    QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
+    QTest::mouseClick(Child<TBoardView>(f, "ImageGameBoard"), Qt::LeftButton, {},
                       QPoint(5, 5)); // the label margin
     EXPECT_EQ(E().GetMoveCount(), 1);
     Click("d6");
@@ -311,15 +311,15 @@ TEST_F(PlayTest, DraggingPaintsEverySquarePassedButTheRemovedCorners)
     Trigger("N10x10Oct");
     Trigger("Mnu_EditBoard");
     Child<QButtonGroup>(f, "RGColorItems")->button(2)->click();
-    QTest::mousePress(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(0));
+    QTest::mousePress(Child<TBoardView>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(0));
     for (int x = 0; x < 10; ++x) Drag(x);
-    QTest::mouseRelease(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(9));
+    QTest::mouseRelease(Child<TBoardView>(f, "ImageGameBoard"), Qt::LeftButton, {}, Pixel(9));
     for (int x = 0; x < 10; ++x) EXPECT_EQ(E().GetEditCell(x, 0), (x < 2 || x > 7) ? -1 : 2) << x;
     // Moving without the button held paints nothing.
     QMouseEvent move(QEvent::MouseMove, Pixel(15),
-                     Child<TImageWidget>(f, "ImageGameBoard")->mapToGlobal(Pixel(15)), Qt::NoButton,
+                     Child<TBoardView>(f, "ImageGameBoard")->mapToGlobal(Pixel(15)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Child<TImageWidget>(f, "ImageGameBoard"), &move);
+    QApplication::sendEvent(Child<TBoardView>(f, "ImageGameBoard"), &move);
     EXPECT_EQ(E().GetEditCell(5, 1), 0);
 }
 

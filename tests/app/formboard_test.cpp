@@ -1,7 +1,7 @@
 #include "app/formboard.h"
 #include "engine/gameboard.h"
-#include "platform/imagewidget.h"
 #include "tests/engine/board_fixtures.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 #include "tests/support/menu_keys.h"
 
@@ -60,8 +60,8 @@ TEST_F(FormBoardTest, StartsWithAStandardCrossGameAndDefaults)
     EXPECT_EQ(f.windowTitle(), "Velmora");
     EXPECT_EQ(f.GetEngine().GetVariant(), 0);
     EXPECT_EQ(f.GetEngine().GetSetup(), 0);
-    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->width(), 281);
-    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->height(), 281);
+    EXPECT_EQ(Child<TBoardView>(&f, "ImageGameBoard")->width(), 281);
+    EXPECT_EQ(Child<TBoardView>(&f, "ImageGameBoard")->height(), 281);
     EXPECT_EQ(Lines(), QStringList{"開始"});
     EXPECT_EQ(Child<QListWidget>(&f, "ListMoves")->currentRow(), 0);
     EXPECT_EQ(Child<QLabel>(&f, "LabelScore0")->text(), "2");
@@ -95,7 +95,7 @@ TEST_F(FormBoardTest, ReadsItsSettings)
     EXPECT_FALSE(f.GetAutoSave());
     EXPECT_EQ(f.DialogFolders().Load, "/tmp/games");
     // The playing area shows the colour read.
-    EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->Canvas.Pixel(28 + 5, 28 + 5), 255);
+    EXPECT_EQ(PixelRef(BoardPicture(&f), 28 + 5, 28 + 5), 255);
 }
 
 TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
@@ -106,8 +106,8 @@ TEST_F(FormBoardTest, LayoutFollowsTheBoardSize)
     } cases[] = {{1, 337}, {2, 337}, {0, 281}};
     for (const auto& c : cases) {
         f.StartNewGame(c.variant, 0);
-        EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->width(), c.image);
-        EXPECT_EQ(Child<TImageWidget>(&f, "ImageGameBoard")->height(), c.image);
+        EXPECT_EQ(Child<TBoardView>(&f, "ImageGameBoard")->width(), c.image);
+        EXPECT_EQ(Child<TBoardView>(&f, "ImageGameBoard")->height(), c.image);
         EXPECT_EQ(Child<QFrame>(&f, "PanelGame")->x(), 8 + c.image + 8);
         // The panel reaches down to the board's bottom, or further where the move list needs
         // room for eight lines; the window ends 8 pixels below the lower of the two.
@@ -137,12 +137,12 @@ TEST_F(FormBoardTest, TheBoardImageHasNoStripeAtItsEdges)
     TFormBoard& f = Form();
     for (int variant : {1, 2, 0}) {
         f.StartNewGame(variant, 0);
-        const TCanvas& image = Child<TImageWidget>(&f, "ImageGameBoard")->Canvas;
-        const int last = Child<TImageWidget>(&f, "ImageGameBoard")->width() - 1;
-        const int margin = image.Pixel(1, 1);
+        const QImage image = BoardPicture(&f);
+        const int last = Child<TBoardView>(&f, "ImageGameBoard")->width() - 1;
+        const int margin = PixelRef(image, 1, 1);
         for (int i = 0; i <= last; i += 8) {
-            EXPECT_EQ(image.Pixel(last, i), margin) << "variant " << variant << " row " << i;
-            EXPECT_EQ(image.Pixel(i, last), margin) << "variant " << variant << " column " << i;
+            EXPECT_EQ(PixelRef(image, last, i), margin) << "variant " << variant << " row " << i;
+            EXPECT_EQ(PixelRef(image, i, last), margin) << "variant " << variant << " column " << i;
         }
     }
 }
@@ -150,11 +150,11 @@ TEST_F(FormBoardTest, TheBoardImageHasNoStripeAtItsEdges)
 TEST_F(FormBoardTest, BoardImageAndSquareAtAgree)
 {
     TFormBoard& f = Form();
-    const TCanvas& image = Child<TImageWidget>(&f, "ImageGameBoard")->Canvas;
+    const QImage image = BoardPicture(&f);
     // Centre of E4 (black) and D4 (white) in the drawn image.
     EXPECT_EQ(f.GetEngine().SquareAt(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 28);
-    EXPECT_EQ(image.Pixel(28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 0);
-    EXPECT_EQ(image.Pixel(28 + 3 * 28 + 14, 28 + 3 * 28 + 14), 0xFFFFFF);
+    EXPECT_EQ(PixelRef(image, 28 + 4 * 28 + 14, 28 + 3 * 28 + 14), 0);
+    EXPECT_EQ(PixelRef(image, 28 + 3 * 28 + 14, 28 + 3 * 28 + 14), 0xFFFFFF);
     EXPECT_EQ(f.GetEngine().SquareAt(10, 10), -1);
     EXPECT_EQ(f.GetEngine().SquareAt(28 + 8 * 28 + 2, 40), -1);
 }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using endgame_cases::Diagram;
@@ -471,13 +473,17 @@ TEST_F(EndgameTest, StopRequestEndsARunningSearchWithinATenthOfASecond)
     EXPECT_LT(finished - asked, std::chrono::milliseconds(100));
 }
 
-// The processor time the calling thread has used: unlike the wall clock it does not run on while
-// a busy machine gives the thread's core to others, so gaps measured in it are the search's own.
+// The processor time the calling thread has spent in its own code: unlike the wall clock it does
+// not run on while a busy machine gives the thread's core to others, and unlike the thread's whole
+// processor time it leaves out the kernel's work, above all zeroing the solver table's pages at
+// their first touch, which memory traffic from other processes stretches several times over. Gaps
+// measured in it are the search's own.
 std::chrono::nanoseconds ThreadCpuTime()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec);
 }
 
 // The window searching on its own thread repaints from the hook: it is called on the searching

@@ -2,10 +2,10 @@
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "platform/clipboard.h"
-#include "platform/imagewidget.h"
 #include "platform/sjisconv.h"
 #include "tests/engine/board_fixtures.h"
 #include "tests/platform/fakedialogs.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 #include "tests/support/mainwindowtest.h"
 
@@ -289,7 +289,7 @@ TEST_F(TranscriptCommandsTest, CopyBoardThenPasteGivesTheSamePositionAndSide)
     EXPECT_EQ(Child<QListWidget>(f, "ListMoves")->count(), 1);
     EXPECT_TRUE(f->GetCurrentFile().empty());
     EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), QStringLiteral("黒の人"));
-    EXPECT_EQ(Child<TImageWidget>(f, "ImageGameBoard")->width(), 281);
+    EXPECT_EQ(Child<TBoardView>(f, "ImageGameBoard")->width(), 281);
 }
 
 TEST_F(TranscriptCommandsTest, PastedBoardLinesInTheFormsOfOtherPrograms)

@@ -313,3 +313,31 @@ TEST(TranscriptRoundTrip, PasteOfACopyRebuildsTheGame) {
 }
 
 } // namespace
+
+namespace {
+
+// What a paste read and what it could not use: the labels found, accepted or refused.
+TEST(TranscriptLabels, CountsTheLabelsReadAndThoseTheBoardRefused) {
+    const struct {
+        const char* text;
+        int read, played;
+    } cases[] = {
+        {"F5d6C3", 3, 3},
+        {"F5 A1 d6 A1 H8", 5, 2},
+        {"F5 f5", 2, 1},       // the second lands on a disc
+        {"hello world", 0, 0}, // letters without rows are no labels
+        {"", 0, 0},
+        {"Z9 F5", 2, 1}, // a column off the board is read and refused
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TGameBoard board;
+        board.NewGame(0, 0);
+        const PastedTranscript pasted = PasteTranscript(board, c.text);
+        EXPECT_EQ(pasted.LabelsRead, c.read);
+        EXPECT_EQ(pasted.MovesPlayed, c.played);
+        EXPECT_EQ(pasted.LabelsSkipped(), c.read - c.played);
+    }
+}
+
+} // namespace

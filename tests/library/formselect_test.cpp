@@ -4,10 +4,13 @@
 #include "tests/support/fifo_feeder.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -240,6 +243,23 @@ TEST_F(FormSelectGameTest, TheRealDatabaseListsAndLoadsWhole)
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(0), "F5");
     EXPECT_EQ(lib->ListViewMove->topLevelItem(0)->text(1), "129703");
     EXPECT_EQ(lib->ListViewLib->topLevelItemCount(), 100);
+
+    // The whole database's numbers fit their columns ("22294 (48.5%)" is not cut), in the
+    // lists' own fonts.
+    for (QTreeWidget* list : {lib->ListViewMove, lib->ListViewLib}) {
+        const QFontMetrics fm(list->font());
+        for (int row = 0; row < std::min(list->topLevelItemCount(), 20); ++row)
+            for (int c = 1; c < list->columnCount(); ++c) {
+                const QString text = list->topLevelItem(row)->text(c);
+                if (list == lib->ListViewLib && c != 3 && c != 5) continue; // names, moves
+                EXPECT_LE(fm.horizontalAdvance(text), list->columnWidth(c))
+                    << list->objectName().toStdString() << " row " << row << ": "
+                    << text.toStdString();
+            }
+        for (int c = 0; c < list->columnCount(); ++c)
+            EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c))
+                << list->objectName().toStdString() << " caption " << c;
+    }
 }
 
 TEST_F(FormSelectGameTest, TypingANameMovesToItWithoutChangingTheChoice)

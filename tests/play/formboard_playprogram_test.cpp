@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int Cell = 28, Margin = 28;
-
 // Given a main window with the program's weights in its folder, the tests start games against
 // the program, click squares as the user does and let the window's thread run.
 class PlayProgramTest : public MainWindowTest {
@@ -43,8 +41,7 @@ protected:
     void Click(const char* label)
     {
         const int x = label[0] - 'a', y = label[1] - '1';
-        f->ImageGameBoardMouseDown(Qt::LeftButton, Margin + x * Cell + Cell / 2,
-                                   Margin + y * Cell + Cell / 2);
+        f->ImageGameBoardMouseDown(Qt::LeftButton, y * 8 + x);
     }
     bool ProgramMoved(int count)
     {

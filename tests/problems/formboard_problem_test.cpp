@@ -1,4 +1,5 @@
 #include "tests/problems/problem_windows.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 
 #include "analysis/gameanalysis.h"
@@ -193,7 +194,7 @@ TEST_F(ProblemPlayTest, TheTaskLineSaysWhoMovesAndWhatToReach)
         EXPECT_EQ(Child<QComboBox>(f, "CBPlace")->currentText(), "");
         EXPECT_EQ(Child<QComboBox>(f, "CBPlayer0")->currentText(), "");
     }
-    const QRect boardRect = Child<TImageWidget>(f, "ImageGameBoard")->geometry(),
+    const QRect boardRect = Child<TBoardView>(f, "ImageGameBoard")->geometry(),
                 line = Child<QLabel>(f, "LabelSolitaire")->geometry();
     EXPECT_EQ(line.left(), boardRect.left());
     EXPECT_EQ(line.width(), boardRect.width());
@@ -245,6 +246,41 @@ TEST_F(ProblemPlayTest, ADrawTaskIsSolvedOnlyByEqualDiscs)
     dialogs->ExpectMessageBox(MsgResult::No, QStringLiteral("正解！次の問題にすすみますか？"));
     PlayAsTheTestsDo(fixture.Draw);
     EXPECT_TRUE(dialogs->AllExpectedCalled());
+}
+
+TEST_F(ProblemPlayTest, AnUnsolvedProblemSaysSoInItsTaskLineAndTheProblemWindow)
+{
+    const auto& fixture = Judge();
+    ASSERT_GE(fixture.Win, 0);
+    OpenWith(
+        OneProblem(4, TProblemRecord::FromPosition({}, fixture.Cells.data(), fixture.User, 0)));
+    sol->show();
+    sol->BtnNew->click();
+    const QString task = Child<QLabel>(f, "LabelSolitaire")->text();
+    const QSize solSize = sol->size();
+    EXPECT_FALSE(Child<QAction>(f, "Mnu_Undo")->isEnabled());
+    PlayAsTheTestsDo(fixture.Win); // a win misses a draw task
+    ASSERT_TRUE(E().IsGameOver());
+    EXPECT_TRUE(dialogs->Calls().empty());
+    const QString result =
+        QStringLiteral("不正解（黒 %1 - 白 %2）").arg(E().DiscCount(1)).arg(E().DiscCount(2));
+    EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), result);
+    EXPECT_TRUE(Child<QLabel>(f, "LabelSolitaire")->isVisibleTo(f));
+    QLabel* said = Child<QLabel>(sol.get(), "LabelResult");
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_TRUE(said->text().startsWith(result));
+    EXPECT_TRUE(said->text().contains(QStringLiteral("解答")));
+    EXPECT_TRUE(sol->rect().contains(said->geometry()));
+    EXPECT_TRUE(sol->BtnAnswer->isEnabled());
+    // Problem play keeps no undo steps: its moves are not taken back that way.
+    EXPECT_FALSE(Child<QAction>(f, "Mnu_Undo")->isEnabled());
+    EXPECT_FALSE(f->GetSession().Undo());
+
+    // Shown again, the problem has its task back and the window its size.
+    sol->BtnStart->click();
+    EXPECT_EQ(Child<QLabel>(f, "LabelSolitaire")->text(), task);
+    EXPECT_FALSE(said->isVisible());
+    EXPECT_EQ(sol->size(), solSize);
 }
 
 TEST_F(ProblemPlayTest, TheAnswerRestartsFromTheProblemAndReplacesTheUsersLines)

@@ -6,12 +6,12 @@
 #include "app/formboard.h"
 #include "endgame/endgame.h"
 #include "engine/gameboard.h"
-#include "platform/imagewidget.h"
 #include "platform/system.h"
 #include "problems/formsolitaire.h"
 #include "problems/problemfile.h"
 #include "tests/platform/fakedialogs.h"
 #include "tests/problems/problem_fixtures.h"
+#include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
 #include "tests/support/run_until.h"
 
@@ -136,7 +136,7 @@ protected:
     void ClickSquare(int square)
     {
         const int w = E().GetWidth();
-        QTest::mouseClick(Child<TImageWidget>(f, "ImageGameBoard"), Qt::LeftButton, {},
+        QTest::mouseClick(Child<TBoardView>(f, "ImageGameBoard"), Qt::LeftButton, {},
                           QPoint(28 + (square % w) * 28 + 14, 28 + (square / w) * 28 + 14));
     }
     QStringList Lines() const

@@ -1,5 +1,5 @@
-#include "solver/board10.h"
 #include "engine/gameboard.h"
+#include "solver/board10.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The exact solver on the 10 x 10 boards against the plain alpha-beta: every move's score on
 // random positions of both boards under both rules, with passes and games that end early; threads
 // against one thread; a table far too small for its positions, shared with the 8 x 8 board.
+#include "solver/evaluation.h"
 #include "solver/exactsolver.h"
-#include "tests/support/plainalphabeta.h"
 #include "tests/solver/exact10_positions.h"
+#include "tests/support/plainalphabeta.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,29 @@ TEST(ExactSolver10, ThreadsGiveTheAnswersOfOneThread)
             EXPECT_EQ(c.BestMove, d.BestMove);
             EXPECT_EQ(c.Score, d.Score);
         }
+}
+
+// The evaluation knows only the 8 x 8 board: with its weights set the 10 x 10 searches are the
+// same node for node (one thread's count depends on the ordering alone).
+TEST(ExactSolver10, WeightsLeaveTheTenByTenSearchAlone)
+{
+    const eval::TLoadResult loaded = eval::LoadWeights(VELMORA_EVAL_FILE);
+    ASSERT_TRUE(loaded.Weights) << loaded.Error;
+    TExactSolver plain(16, 1), weighted(16, 1, loaded.Weights.get());
+    std::mt19937 random(24);
+    for (int variant = 1; variant <= 2; ++variant) {
+        const exact::TPosition10 position =
+            exact10::PositionOf(exact10::RandomGamePosition(variant, 17, random));
+        const TSolveResult a = plain.SolveAll(position, TCountRule::Standard);
+        const TSolveResult b = weighted.SolveAll(position, TCountRule::Standard);
+        ASSERT_TRUE(a.Complete && b.Complete);
+        EXPECT_EQ(a.Nodes, b.Nodes);
+        ASSERT_EQ(a.Moves.size(), b.Moves.size());
+        for (size_t i = 0; i < a.Moves.size(); ++i) {
+            EXPECT_EQ(a.Moves[i].Square, b.Moves[i].Square);
+            EXPECT_EQ(a.Moves[i].Score, b.Moves[i].Score);
+        }
+    }
 }
 
 TEST(ExactSolver10, ATinyTableSharedWithTheStandardBoardStaysExact)

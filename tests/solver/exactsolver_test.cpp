@@ -3,7 +3,9 @@
 // too small for its positions.
 #include "solver/exactsolver.h"
 
+#include "solver/evaluation.h"
 #include "tests/endgame/endgame_cases.h"
+#include "tests/solver/ffo_positions.h"
 #include "tests/support/endgame_positions.h"
 
 #include <gtest/gtest.h>
@@ -436,6 +438,96 @@ TEST(ExactSolverTest, StopBeforeTheSearchStopsTheNextOne)
     const TSolveResult again = solver.SolveBest(small, TCountRule::EmptyNone);
     EXPECT_TRUE(again.Complete);
     EXPECT_EQ(again.Score, Solved().front().BestScore);
+}
+
+// The shipped evaluation's weights, which order the deep nodes of the searches below.
+const eval::TWeights& Weights()
+{
+    static const eval::TLoadResult loaded = eval::LoadWeights(VELMORA_EVAL_FILE);
+    EXPECT_TRUE(loaded.Weights) << loaded.Error;
+    if (!loaded.Weights) std::abort();
+    return *loaded.Weights;
+}
+
+// The evaluation only orders: every score, every list of SolveAll, the move chosen among equals
+// and the count of optimal moves are those of the search without it, on one thread or several.
+// At 18 and 20 empties the nodes from 14 empties up are ordered by it.
+TEST(ExactSolverTest, EvaluationOrderingKeepsEveryResult)
+{
+    TExactSolver plain(16, 1), one(16, 1, &Weights()), many(16, 6, &Weights());
+    int checked = 0, ties = 0;
+    for (const auto& p : Solved()) {
+        if (p.Empties != 18 && p.Empties != 20) continue;
+        const TPosition8 pos = PositionOf(p.Cells, p.Colour);
+        const int optimal =
+            static_cast<int>(std::count_if(p.MoveScores.begin(), p.MoveScores.end(),
+                                           [&](const auto& m) { return m.second == p.BestScore; }));
+        const TSolveResult a = plain.SolveBest(pos, TCountRule::EmptyNone, 2);
+        for (TExactSolver* solver : {&one, &many}) {
+            const TSolveResult b = solver->SolveBest(pos, TCountRule::EmptyNone, 2);
+            EXPECT_TRUE(b.Complete) << p.Id;
+            EXPECT_EQ(b.Score, p.BestScore) << p.Id;
+            EXPECT_EQ(b.BestMove, a.BestMove) << p.Id;
+            EXPECT_EQ(b.Optimal, std::min(optimal, 2)) << p.Id;
+        }
+        if (p.Empties == 18 && checked % 2 == 0) {
+            // Every move's score, under both rules (the file holds the problem play's).
+            for (TCountRule rule : {TCountRule::EmptyNone, TCountRule::Standard}) {
+                const TSolveResult c = plain.SolveAll(pos, rule);
+                const TSolveResult d = one.SolveAll(pos, rule);
+                const TSolveResult e = many.SolveAll(pos, rule);
+                EXPECT_EQ(Listed(d.Moves), Listed(c.Moves)) << p.Id;
+                EXPECT_EQ(Listed(e.Moves), Listed(c.Moves)) << p.Id;
+            }
+        }
+        ties += optimal > 1;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 16);
+    EXPECT_GT(ties, 0);
+}
+
+// The FFO test positions of 20 to 22 empties, all cores and one thread, with their known scores.
+TEST(ExactSolverTest, FfoPositionsOfTwentyToTwentyTwoEmpties)
+{
+    TExactSolver every(64, 0, &Weights()), one(64, 1, &Weights());
+    for (int number : {40, 41, 42}) {
+        const ffo_positions::TFfoPosition* f = ffo_positions::Find(number);
+        ASSERT_NE(f, nullptr);
+        const TSolveResult a = every.SolveBest(ffo_positions::PositionOf(*f), TCountRule::Standard);
+        EXPECT_TRUE(a.Complete) << number;
+        EXPECT_EQ(a.Score, f->Score) << number;
+        if (number == 40) {
+            const TSolveResult b =
+                one.SolveBest(ffo_positions::PositionOf(*f), TCountRule::Standard);
+            EXPECT_EQ(b.Score, f->Score);
+            EXPECT_EQ(b.BestMove, a.BestMove);
+        }
+    }
+}
+
+// The ordering is the evaluation's only while weights are set: one thread's node count, which
+// depends on nothing else, is the plain search's again once they are taken away.
+TEST(ExactSolverTest, WeightsTakenAwayOrderAsWithout)
+{
+    const auto& p = *std::find_if(Solved().begin(), Solved().end(),
+                                  [](const auto& s) { return s.Empties == 18; });
+    const TPosition8 pos = PositionOf(p.Cells, p.Colour);
+    TExactSolver plain(16, 1), solver(16, 1);
+    EXPECT_EQ(solver.Evaluation(), nullptr);
+    const TSolveResult without = plain.SolveBest(pos, TCountRule::Standard);
+    solver.SetEvaluation(&Weights());
+    EXPECT_EQ(solver.Evaluation(), &Weights());
+    solver.ClearTable();
+    const TSolveResult with = solver.SolveBest(pos, TCountRule::Standard);
+    solver.SetEvaluation(nullptr);
+    solver.ClearTable();
+    const TSolveResult again = solver.SolveBest(pos, TCountRule::Standard);
+    EXPECT_EQ(with.Score, without.Score);
+    EXPECT_EQ(with.BestMove, without.BestMove);
+    EXPECT_NE(with.Nodes, without.Nodes);
+    EXPECT_EQ(again.Nodes, without.Nodes);
+    EXPECT_EQ(again.BestMove, without.BestMove);
 }
 
 } // namespace

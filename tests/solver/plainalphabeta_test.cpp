@@ -1,6 +1,6 @@
 #include "engine/gameboard.h"
-#include "tests/support/plainalphabeta.h"
 #include "tests/solver/exact10_positions.h"
+#include "tests/support/plainalphabeta.h"
 
 #include <gtest/gtest.h>
 
