@@ -49,6 +49,7 @@ const std::map<std::string, std::string> Suite03Scores = {
     {"b1", "+2"}, {"c1", "+2"}, {"h1", "+2"}, {"b8", "+2"}, {"a2", "0"},
     {"a3", "-4"}, {"g3", "-4"}, {"g2", "-6"}, {"b2", "-10"}};
 constexpr int32_t BestTile = 0x99FFFF;
+constexpr int32_t EstimateBestTile = 0x80D0FF;
 constexpr int32_t GuideRed = 0x0000FF;
 
 // Given a main window whose analysis uses two threads and a small table, the tests turn the
@@ -573,8 +574,12 @@ TEST_F(EstimateWindowTest, EstimatesDeepenAndGiveWayToExactScores)
     for (const Mark& m : marks) EXPECT_TRUE(m.Estimate);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("評価 深さ6 最善 "))) << Status().toStdString();
     EXPECT_TRUE(Status().endsWith(QStringLiteral("）")));
-    // The four openings are alike: all four are the best.
+    // The four openings are alike: all four are the best, on the estimates' own tile, not the
+    // exact scores' one.
     EXPECT_EQ(BestSquares().size(), 4u);
+    f->Redraw();
+    EXPECT_EQ(CellPixel("f5", 4, 4), EstimateBestTile);
+    EXPECT_NE(CellPixel("f5", 4, 4), BestTile);
 
     // Stepping to a position within the limit shows exact scores, never the estimates.
     f->SetAnalysisEmpties(12);
@@ -583,6 +588,8 @@ TEST_F(EstimateWindowTest, EstimatesDeepenAndGiveWayToExactScores)
     ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
     for (const Mark& m : f->AnalysisMarks()) EXPECT_FALSE(m.Estimate);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("最善 "))) << Status().toStdString();
+    f->Redraw();
+    EXPECT_EQ(CellPixel("f8", 4, 4), BestTile); // F8 is the best move here (the review's row)
 
     // Raising the limit turns an estimated position into an exact one.
     f->GoToPosition(47); // 13 empties: estimated first
