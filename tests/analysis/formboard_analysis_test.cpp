@@ -654,7 +654,9 @@ TEST_F(EstimateWindowTest, TheReviewEstimatesTheMovesBeforeTheExactPart)
     for (const auto& row : rows) {
         ASSERT_TRUE(row.Known) << row.Number;
         EXPECT_EQ(row.Exact, row.Empties <= 12) << row.Number;
-        if (!row.Exact) EXPECT_EQ(row.Depth, 6) << row.Number;
+        if (!row.Exact) {
+            EXPECT_EQ(row.Depth, 6) << row.Number;
+        }
     }
     EXPECT_EQ(review->ListReview->topLevelItem(0)->text(7), QStringLiteral("深さ6"));
     EXPECT_EQ(review->ListReview->topLevelItem(59)->text(7), QStringLiteral("完全"));
