@@ -500,8 +500,17 @@ TEST_F(AnalysisWindowTest, MistakesBecomeAProblemFileTheProblemWindowReads)
     }
     EXPECT_EQ(read, count);
 
+    // And plays them as any problem file: a problem of it is set up on the main board, for the
+    // mover of the mistake.
+    sol.BtnNewClick();
+    EXPECT_TRUE(f->InProblemMode());
+    EXPECT_EQ(f->GetSession().GoalColour(), sol.GetProblem().GoalColour());
+    EXPECT_FALSE(review->isVisible()); // problem play closes the review
+
     // A game without a mistake to practise says so and asks for no file.
     f->StartNewGame(0, 0);
+    EXPECT_FALSE(f->InProblemMode());
+    Child<QAction>(f, "MnuReview")->trigger();
     ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
     dialogs->ExpectMessageBox(MsgResult::Ok);
     review->BtnMistakeProblems->setEnabled(true);
