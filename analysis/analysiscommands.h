@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/gamereview.h"
 #include "engine/gameboard.h"
 #include "platform/windowservices.h"
 #include "session/gamesession.h"
@@ -15,6 +16,10 @@
 class TFormReview;
 namespace analysis {
 class TGameAnalysis;
+class TGameEstimates;
+} // namespace analysis
+namespace eval {
+class TWeights;
 }
 
 // What the analysis asks of the window besides its common services: whether it is switched on,
@@ -59,6 +64,8 @@ public:
     void SetEmpties10(int empties);
     // As the settings file holds them, before anything is shown.
     void TakeLimits(int empties, int empties10);
+    // The review's settings, as the settings file holds them.
+    void TakeReviewSettings(const profile::Document& ini);
     int EmptiesOf(int variant) const { return variant == 0 ? Empties : Empties10; }
 
     // Tells the analysis which position is on show and updates its status line.
@@ -75,6 +82,26 @@ public:
     analysis::TGameAnalysis& UseAnalysis();
     // Opens the review beside the window and starts it.
     void OpenReview();
+    // The review's work: the positions of the game on the board asked of the workers, or none.
+    void StartGameReview();
+    void CancelGameReview();
+    // What the review knows of a position: exact scores where solved, else estimates.
+    analysis::TValueLookup ReviewValues() const;
+    // Whether the positions before the exact limit get estimates, and if not, why not.
+    bool EstimatesAvailable() const;
+    std::string NoEstimatesReason() const;
+    // The depth of the estimates, on the board and in the review; setting it redraws.
+    int ReviewDepth() const { return Depth; }
+    int GetDepth() const { return Depth; }
+    void SetDepth(int depth);
+    // The estimates of the game, made on first use when there are weights; nullptr before or
+    // without them.
+    analysis::TGameEstimates* GetEstimates() const { return Estimates.get(); }
+    analysis::TGameEstimates* UseEstimates();
+    // The loss (discs) from which a move is a mistake; changing it redraws an open review.
+    int GetMistakeLoss() const { return MistakeLoss; }
+    void SetMistakeLoss(int loss);
+    const TGameHeader& Header() const { return Session.Header(); }
     TFormReview* GetReview() const { return Review; }
     // Puts an open review beside the window again when the window, grown with its board, now
     // covers it.
@@ -85,6 +112,10 @@ public:
 private:
     // Takes what the analysis' worker found; the worker asks for it with a queued call.
     Q_INVOKABLE void DrainAnalysis();
+    Q_INVOKABLE void DrainEstimates();
+    // Loads the weights once; false without them (WeightsError says why).
+    bool HaveWeights();
+    void ShowEstimateStatus(const analysis::TPositionValues* values);
     bool Visible() const;
     void ShowStatus();
     void PlaceReview();
@@ -95,4 +126,11 @@ private:
     TFormReview* Review = nullptr;
     int Empties = settings::AnalysisEmpties.Default;
     int Empties10 = settings::AnalysisEmpties10.Default;
+    int MistakeLoss = settings::MistakeLoss.Default;
+    int Depth = settings::AnalysisDepth.Default;
+    bool WeightsTried = false;
+    bool WeightsNoticeShown = false;
+    std::string WeightsError;
+    std::unique_ptr<const eval::TWeights> Weights;
+    std::unique_ptr<analysis::TGameEstimates> Estimates;
 };

@@ -1,8 +1,8 @@
 #include "analysis/gamereview.h"
 
 #include "analysis/gameanalysis.h"
-#include "session/movelines.h"
 #include "engine/gameboard.h"
+#include "session/movelines.h"
 
 #include <algorithm>
 

@@ -223,7 +223,8 @@ TFormBoard::TFormBoard(QWidget* parent, TGameSession* session)
     : QMainWindow(parent), OwnSession(session ? nullptr : std::make_unique<TGameSession>()),
       Session(session ? session : OwnSession.get()), Engine(&Session->Engine()),
       Files(*Session, *this), Edit(*Session, *this), Export(*Session, *this),
-      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this)
+      LibraryCommands(*Session, *this), Problems(*Session, *this), Analysis(*Session, *this),
+      Play(*Session, *this)
 {
     setObjectName("FormBoard");
     setWindowTitle(QStringLiteral("Velmora"));
@@ -348,6 +349,11 @@ void TFormBoard::CreateMenus()
     connect(bitmapItem, &QAction::triggered, this, &TFormBoard::MnuBitMapClick);
     file->addMenu(exportMenu);
     file->addSeparator();
+    connect(Item(file, "MnuPlay", tr("対局(&G)...")), &QAction::triggered, this,
+            &TFormBoard::MnuPlayClick);
+    connect(Item(file, "MnuPlayStop", tr("対局をやめる(&Q)")), &QAction::triggered, this,
+            [this] { Play.Stop(); });
+    file->addSeparator();
     exitItem = Item(file, "Exit1", tr("終了(&X)"));
     exitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exitItem, &QAction::triggered, this, &QWidget::close);
@@ -404,7 +410,7 @@ void TFormBoard::CreateMenus()
     analysisItem->setCheckable(true);
     analysisItem->setShortcut(QKeySequence("Ctrl+K"));
     connect(analysisItem, &QAction::triggered, this, &TFormBoard::MnuAnalysisClick);
-    reviewItem = Item(show, "MnuReview", tr("終盤解析(&R)"));
+    reviewItem = Item(show, "MnuReview", tr("棋譜解析(&R)"));
     connect(reviewItem, &QAction::triggered, this, &TFormBoard::MnuReviewClick);
     show->addSeparator();
     fileInfoItem = Item(show, "MnuShowFileInfo", tr("ファイル情報(&I)"));
@@ -734,6 +740,7 @@ void TFormBoard::ReadSettings(const profile::Document& ini)
     AppletData = ReadAppletData(ini);
     analysisItem->setChecked(settings::Analysis.Read(ini));
     Analysis.TakeLimits(settings::AnalysisEmpties.Read(ini), settings::AnalysisEmpties10.Read(ini));
+    Analysis.TakeReviewSettings(ini);
 }
 
 void TFormBoard::RenderBoardImages()
@@ -755,6 +762,7 @@ void TFormBoard::SetGuideOption(bool on)
 void TFormBoard::Redraw()
 {
     Analysis.Refresh();
+    Play.Refresh();
     DrawBoardImage();
     if (!Session->InEditMode()) {
         for (int c = 0; c < 2; ++c)
@@ -846,6 +854,7 @@ void TFormBoard::GameReplaced()
 {
     // The answer played on the game that was replaced: it ends before anything is shown.
     Problems.StopAnswerAndWait();
+    Play.GameReplaced();
     taskLine->hide();
     noteLine->hide();
     boardView->SetMarks({});
@@ -949,6 +958,8 @@ void TFormBoard::UpdateActions()
     // Problem play keeps its answers to itself.
     analysisItem->setEnabled(!problem && !answering);
     reviewItem->setEnabled(!problem && !answering && !editing);
+    if (QAction* play = findChild<QAction*>("MnuPlay"))
+        play->setEnabled(!problem && !answering && !editing);
     appletPageItem->setEnabled(appletOk);
     copyAppletItem->setEnabled(appletOk);
     // While the answer plays, the board and the move list are its own.
@@ -1000,7 +1011,7 @@ bool TFormBoard::eventFilter(QObject* watched, QEvent* event)
 
 void TFormBoard::ImageGameBoardMouseDown(Qt::MouseButton, int s)
 {
-    if (s < 0 || !Session->UsersTurn()) return;
+    if (s < 0 || !Session->UsersTurn() || Play.ProgramToMove()) return;
     if (Session->InEditMode()) {
         Session->PaintEditCell(s, discChoice->checkedId());
         Redraw();
@@ -1033,6 +1044,7 @@ void TFormBoard::ListMovesClick()
 
 void TFormBoard::StepBack()
 {
+    if (Play.StepBack()) return;
     Session->StepBack();
     Redraw();
     SyncMoveList();
@@ -1207,6 +1219,8 @@ void TFormBoard::SaveAtClose()
     settings::Analysis.Write(ini, AnalysisOn());
     settings::AnalysisEmpties.Write(ini, Analysis.GetEmpties());
     settings::AnalysisEmpties10.Write(ini, Analysis.GetEmpties10());
+    settings::AnalysisDepth.Write(ini, Analysis.GetDepth());
+    settings::MistakeLoss.Write(ini, Analysis.GetMistakeLoss());
     settings::LoadDir.Write(ini, Folders.Load);
     settings::SaveDir.Write(ini, Folders.Save);
     settings::AplDir.Write(ini, Folders.Applet);

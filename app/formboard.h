@@ -9,6 +9,7 @@
 #include "library/libraryboard.h"
 #include "library/librarycommands.h"
 #include "platform/canvas.h"
+#include "play/playcommands.h"
 #include "problems/problemcommands.h"
 #include "problems/problemplay.h"
 #include "session/gamesession.h"
@@ -66,6 +67,7 @@ struct TOtherWindows {
 };
 namespace analysis {
 class TGameAnalysis;
+class TGameEstimates;
 struct TBoardPosition;
 } // namespace analysis
 
@@ -205,9 +207,18 @@ public:
     // The analysis of the game, made on first use; nullptr before.
     analysis::TGameAnalysis* GetAnalysis() const { return Analysis.GetAnalysis(); }
     analysis::TGameAnalysis& UseAnalysis() { return Analysis.UseAnalysis(); }
+    analysis::TGameEstimates* GetEstimates() const { return Analysis.GetEstimates(); }
     // Shows position n of the record with its move list line, as a click on that line does.
     void ShowPositionOfRecord(int n) { Analysis.ShowPositionOfRecord(n); }
     TFormReview* GetFormReview() const { return Analysis.GetReview(); }
+
+    // A game against the program.
+    void MnuPlayClick() { Play.Open(); }
+    TPlayCommands& PlayCommands() { return Play; }
+    int GetMistakeLoss() const override { return Analysis.GetMistakeLoss(); }
+    void SetMistakeLoss(int loss) override { Analysis.SetMistakeLoss(loss); }
+    int GetAnalysisDepth() const override { return Analysis.GetDepth(); }
+    void SetAnalysisDepth(int depth) override { Analysis.SetDepth(depth); }
 
 private:
     // The window's services to the feature commands.
@@ -408,6 +419,7 @@ private:
     TLibraryCommands LibraryCommands;
     TProblemCommands Problems;
     TAnalysisCommands Analysis;
+    TPlayCommands Play;
 };
 
 // Puts a text into a header box as the program does, showing its start (a line edit left alone

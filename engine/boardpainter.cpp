@@ -192,6 +192,7 @@ void PaintBoard(QPainter& p, const TGameBoard& board, const TBoardLayout& layout
     }
 
     const QFont markFont = PanelFont(cell * MarkHeightPart, MarkFontWeight);
+    const QFont estimateFont = PanelFont(cell * MarkHeightPart, EstimateFontWeight);
     for (const TGameBoard::TSquareMark& m : marks) {
         if (!board.MarkShown(m)) continue;
         const QRectF square = layout.Square(m.Square);
@@ -200,11 +201,12 @@ void PaintBoard(QPainter& p, const TGameBoard& board, const TBoardLayout& layout
             const qreal ratio = layout.DevicePixelRatio();
             const qreal inset =
                 std::max<qreal>(1, std::round(cell * BestInsetPart * ratio)) / ratio;
-            p.fillRect(square.adjusted(inset, inset, -inset, -inset), Colour(BestTile));
+            p.fillRect(square.adjusted(inset, inset, -inset, -inset),
+                       Colour(m.Estimate ? EstimateBestTile : BestTile));
         }
-        p.setPen(Colour(m.Best ? BestText : MarkText));
-        CentredText(p, markFont, square.center(), square.width() * MarkWidthPart,
-                    QString::fromStdString(m.Text));
+        p.setPen(Colour(m.Best ? BestText : m.Estimate ? EstimateText : MarkText));
+        CentredText(p, m.Estimate ? estimateFont : markFont, square.center(),
+                    square.width() * MarkWidthPart, QString::fromStdString(m.Text));
     }
     p.restore();
 }

@@ -20,6 +20,11 @@ constexpr int32_t BestTile = 0x99FFFF;
 constexpr int32_t BestText = 0x000000;
 constexpr int BestTileInset = 2;
 constexpr int MarkFontWeight = 700;
+// Midgame estimates: light blue text of normal weight, the best on a pale orange tile, so that no
+// one takes a guess for a proven score.
+constexpr int32_t EstimateText = 0xFFE0A0;
+constexpr int32_t EstimateBestTile = 0x80D0FF;
+constexpr int EstimateFontWeight = 400;
 // The labels' character cell: the square less this.
 constexpr int LabelShrink = 4;
 

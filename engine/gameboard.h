@@ -118,6 +118,7 @@ public:
         int Square = -1; // y * width + x
         std::string Text;
         bool Best = false;
+        bool Estimate = false; // a midgame estimate, drawn apart from proven scores
     };
     // Draw with the marks on their squares; with no marks exactly Draw(image).
     void Draw(TCanvas& image, const std::vector<TSquareMark>& marks) const;

@@ -137,12 +137,13 @@ void TGameBoard::DrawMark(TCanvas& image, const TSquareMark& mark) const
     const int top = (mark.Square / Width) * ch + TopMargin;
     if (mark.Best) {
         // Inside the grid lines, which stay as they are.
-        FilledBox(image, BestTile, BestTile, left + 1 + BestTileInset, top + 1 + BestTileInset,
+        const int32_t tile = mark.Estimate ? EstimateBestTile : BestTile;
+        FilledBox(image, tile, tile, left + 1 + BestTileInset, top + 1 + BestTileInset,
                   left + cw - BestTileInset, top + ch - BestTileInset);
     }
     const int fontHeight = ch / 2;
-    image.SetFont(PanelFontFace, fontHeight, MarkFontWeight);
-    image.SetTextColor(mark.Best ? BestText : MarkText);
+    image.SetFont(PanelFontFace, fontHeight, mark.Estimate ? EstimateFontWeight : MarkFontWeight);
+    image.SetTextColor(mark.Best ? BestText : mark.Estimate ? EstimateText : MarkText);
     image.TextOut(left + cw / 2 + 1, top + ch / 2 + 1, QString::fromStdString(mark.Text),
                   TCanvas::TextAlign::Centre);
     image.RestoreState(saved);

@@ -149,6 +149,16 @@ QWidget* TFormOpt::CreateGeneralPage()
                                     settings::AnalysisEmpties10.Max);
     EditAnalysisEmpties10->setSuffix(tr(" 以下"));
     LblAnalysisEmpties10->setBuddy(EditAnalysisEmpties10);
+    LblAnalysisDepth = Named(new QLabel(tr("解析の深さ："), page), "LblAnalysisDepth");
+    EditAnalysisDepth = Named(new QSpinBox(page), "EditAnalysisDepth");
+    EditAnalysisDepth->setRange(settings::AnalysisDepth.Min, settings::AnalysisDepth.Max);
+    EditAnalysisDepth->setSuffix(tr(" 手"));
+    LblAnalysisDepth->setBuddy(EditAnalysisDepth);
+    LblMistakeLoss = Named(new QLabel(tr("悪手とする損失："), page), "LblMistakeLoss");
+    EditMistakeLoss = Named(new QSpinBox(page), "EditMistakeLoss");
+    EditMistakeLoss->setRange(settings::MistakeLoss.Min, settings::MistakeLoss.Max);
+    EditMistakeLoss->setSuffix(tr(" 石以上"));
+    LblMistakeLoss->setBuddy(EditMistakeLoss);
 
     auto* colour = new QHBoxLayout;
     colour->addWidget(LblBoardColor);
@@ -162,11 +172,19 @@ QWidget* TFormOpt::CreateGeneralPage()
     empties->addWidget(LblAnalysisEmpties10);
     empties->addWidget(EditAnalysisEmpties10);
     empties->addStretch();
+    auto* review = new QHBoxLayout;
+    review->addWidget(LblAnalysisDepth);
+    review->addWidget(EditAnalysisDepth);
+    review->addSpacing(12);
+    review->addWidget(LblMistakeLoss);
+    review->addWidget(EditMistakeLoss);
+    review->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ChkAutoSaveData);
     layout->addWidget(ChkGuide);
     layout->addLayout(colour);
     layout->addLayout(empties);
+    layout->addLayout(review);
     layout->addLayout(CreateLanguageRow(page));
     layout->addStretch();
     return page;
@@ -344,6 +362,8 @@ void TFormOpt::FormShow()
     ShowBoardColor(colour);
     EditAnalysisEmpties->setValue(board->GetAnalysisEmpties());
     EditAnalysisEmpties10->setValue(board->GetAnalysisEmpties10());
+    EditAnalysisDepth->setValue(board->GetAnalysisDepth());
+    EditMistakeLoss->setValue(board->GetMistakeLoss());
     CBLanguage->setCurrentIndex(
         SettingOfLanguage(LanguageOfSetting(settings::DisplayLanguage.Read(board->GetIniFile()))));
 
@@ -419,6 +439,8 @@ void TFormOpt::OKBtnClick()
     board->ChangeBoardColor(BoardColorChoice);
     board->SetAnalysisEmpties(EditAnalysisEmpties->value());
     board->SetAnalysisEmpties10(EditAnalysisEmpties10->value());
+    board->SetAnalysisDepth(EditAnalysisDepth->value());
+    board->SetMistakeLoss(EditMistakeLoss->value());
     // A settings file that cannot be written loses the section; the values still hold this run.
     WriteAppletData(board->GetIniFile(), data);
     // Read at the next start (platform/language.h).

@@ -61,6 +61,10 @@ public:
     QLabel* LblLanguage = nullptr;
     QComboBox* CBLanguage = nullptr; // item 0 Japanese, 1 English: the "Language" setting's values
     QLabel* LblLanguageNote = nullptr; // that the choice is used from the next start
+    QLabel* LblAnalysisDepth = nullptr;
+    QSpinBox* EditAnalysisDepth = nullptr; // the midgame estimates' depth
+    QLabel* LblMistakeLoss = nullptr;
+    QSpinBox* EditMistakeLoss = nullptr; // the review's mistake threshold
     QGroupBox* RadioGroupVersion = nullptr;
     QButtonGroup* RadioGroupVersionItems = nullptr; // item 0 "2.0", item 1 "3.01"
     QGroupBox* GroupBox1 = nullptr;

@@ -25,6 +25,11 @@ public:
     virtual void SetAnalysisEmpties(int empties) = 0;
     virtual int GetAnalysisEmpties10() const = 0;
     virtual void SetAnalysisEmpties10(int empties) = 0;
+    // The midgame estimates' depth, and the loss from which the review calls a move a mistake.
+    virtual int GetAnalysisDepth() const = 0;
+    virtual void SetAnalysisDepth(int depth) = 0;
+    virtual int GetMistakeLoss() const = 0;
+    virtual void SetMistakeLoss(int loss) = 0;
     // Shift-JIS names.
     virtual std::vector<std::string> GetPlayerList() const = 0;
     virtual void SetPlayerList(const std::vector<std::string>& names) = 0;

@@ -65,6 +65,10 @@ inline constexpr IntSetting AnalysisThreads{"Option", "AnalysisThreads", 0, 0, 2
 inline constexpr IntSetting MistakeLoss{"Option", "MistakeLoss", 4, 1, 64};
 // The windows' language: 0 Japanese, 1 English (platform/language.h); read at the start.
 inline constexpr IntSetting DisplayLanguage{"Option", "Language", 0, 0, 1};
+// The midgame estimates before the exact limit: the depth (plies) the board deepens to and the
+// review searches at. 12 keeps the review of a 60-move game within a minute on this machine
+// under load (bench_gamereview: 31 s at 12, 67 s at 13).
+inline constexpr IntSetting AnalysisDepth{"Option", "AnalysisDepth", 12, 1, 30};
 
 // The main window's size as the user left it; 0 (or anything smaller than the board needs) opens
 // it at the smallest size that holds the board.

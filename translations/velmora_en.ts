@@ -84,6 +84,26 @@ Do you want to replace it?</translation>
         <source>最善 %1（%2）</source>
         <translation>Best %1 (%2)</translation>
     </message>
+    <message>
+        <source>評価はスタンダード盤のみ</source>
+        <translation>evaluation on the Standard board only</translation>
+    </message>
+    <message>
+        <source>評価関数を読み込めません</source>
+        <translation>the evaluation cannot be read</translation>
+    </message>
+    <message>
+        <source>評価関数を読み込めないため完全読みのみ（%1）</source>
+        <translation>Exact analysis only: the evaluation cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>評価中…</source>
+        <translation>Evaluating…</translation>
+    </message>
+    <message>
+        <source>評価 深さ%1 最善 %2（%3）</source>
+        <translation>Estimate at depth %1: best %2 (%3)</translation>
+    </message>
 </context>
 <context>
     <name>TExportCommands</name>
@@ -296,10 +316,6 @@ The file cannot be created.</translation>
         <translation>&amp;Analysis</translation>
     </message>
     <message>
-        <source>終盤解析(&amp;R)</source>
-        <translation>Endgame &amp;Review</translation>
-    </message>
-    <message>
         <source>ファイル情報(&amp;I)</source>
         <translation>File &amp;Information</translation>
     </message>
@@ -398,6 +414,18 @@ The file cannot be created.</translation>
     <message>
         <source>やり直し(&amp;Y)</source>
         <translation>Re&amp;do</translation>
+    </message>
+    <message>
+        <source>対局(&amp;G)...</source>
+        <translation>Play a &amp;Game...</translation>
+    </message>
+    <message>
+        <source>対局をやめる(&amp;Q)</source>
+        <translation>&amp;Quit the Game</translation>
+    </message>
+    <message>
+        <source>棋譜解析(&amp;R)</source>
+        <translation>Game &amp;Review</translation>
     </message>
 </context>
 <context>
@@ -756,6 +784,57 @@ The file cannot be created.</translation>
         <source>場所データ</source>
         <translation>Places</translation>
     </message>
+    <message>
+        <source>解析の深さ：</source>
+        <translation>Search depth:</translation>
+    </message>
+    <message>
+        <source> 手</source>
+        <translation> plies</translation>
+    </message>
+    <message>
+        <source>悪手とする損失：</source>
+        <translation>A mistake loses:</translation>
+    </message>
+    <message>
+        <source> 石以上</source>
+        <translation> discs or more</translation>
+    </message>
+</context>
+<context>
+    <name>TFormPlayStart</name>
+    <message>
+        <source>対局の開始</source>
+        <translation>New Game Against the Program</translation>
+    </message>
+    <message>
+        <source>あなたの色</source>
+        <translation>Your colour</translation>
+    </message>
+    <message>
+        <source>黒（先手）</source>
+        <translation>Black (moves first)</translation>
+    </message>
+    <message>
+        <source>白（後手）</source>
+        <translation>White (moves second)</translation>
+    </message>
+    <message>
+        <source>プログラムのレベル（読みの深さ）：</source>
+        <translation>The program&apos;s level (search depth):</translation>
+    </message>
+    <message>
+        <source>開始局面</source>
+        <translation>Start from</translation>
+    </message>
+    <message>
+        <source>盤上の局面から</source>
+        <translation>The position on the board</translation>
+    </message>
+    <message>
+        <source>新しい対局（クロス）</source>
+        <translation>A new game (Cross)</translation>
+    </message>
 </context>
 <context>
     <name>TFormReview</name>
@@ -800,26 +879,6 @@ The file cannot be created.</translation>
         <translation>Resume</translation>
     </message>
     <message>
-        <source>終盤解析</source>
-        <translation>Endgame Review</translation>
-    </message>
-    <message>
-        <source>終盤解析はスタンダード盤のみです</source>
-        <translation>The endgame review is for the Standard board only</translation>
-    </message>
-    <message>
-        <source>空きが%1以下の局面で打たれた手はありません</source>
-        <translation>No move was played with %1 or fewer empty squares</translation>
-    </message>
-    <message>
-        <source>%1手目（空き%2）から最後の手まで</source>
-        <translation>From move %1 (%2 empty) to the last move</translation>
-    </message>
-    <message>
-        <source>損失の合計%1&#x3000;黒 %2&#x3000;白 %3</source>
-        <translation>Total loss%1  Black %2  White %3</translation>
-    </message>
-    <message>
         <source>（解析済みの手のみ）</source>
         <translation> (analysed moves only)</translation>
     </message>
@@ -830,6 +889,72 @@ The file cannot be created.</translation>
     <message>
         <source>白</source>
         <translation>White</translation>
+    </message>
+    <message>
+        <source>読み</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>深さ%1</source>
+        <translation>Depth %1</translation>
+    </message>
+    <message>
+        <source>－</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>棋譜解析</source>
+        <translation>Game Review</translation>
+    </message>
+    <message>
+        <source>問題ﾌｧｲﾙ(*.db)|*.db|全てのﾌｧｲﾙ(*.*)|*.*</source>
+        <translation>Problem file (*.db)|*.db|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>前の悪手(&amp;P)</source>
+        <translation>&amp;Previous Mistake</translation>
+    </message>
+    <message>
+        <source>次の悪手(&amp;N)</source>
+        <translation>&amp;Next Mistake</translation>
+    </message>
+    <message>
+        <source>悪手を問題に(&amp;M)…</source>
+        <translation>&amp;Mistakes as Problems…</translation>
+    </message>
+    <message>
+        <source>棋譜解析はスタンダード盤のみです</source>
+        <translation>The game review is for the Standard board only</translation>
+    </message>
+    <message>
+        <source>解析する手はありません</source>
+        <translation>There are no moves to review</translation>
+    </message>
+    <message>
+        <source>全%1手&#x3000;空き%2以下は完全読み、その前は深さ%3の評価</source>
+        <translation>%1 moves: exact with %2 or fewer empty squares, before that evaluated at depth %3</translation>
+    </message>
+    <message>
+        <source>全%1手&#x3000;空き%2以下を完全読み（%3）</source>
+        <translation>%1 moves: exact with %2 or fewer empty squares (%3)</translation>
+    </message>
+    <message>
+        <source>損失の合計%1&#x3000;黒 %2&#x3000;白 %3&#x3000;&#x3000;悪手（%4以上）&#x3000;黒 %5&#x3000;白 %6</source>
+        <translation>Total loss%1  Black %2  White %3    Mistakes (%4 or more)  Black %5  White %6</translation>
+    </message>
+    <message>
+        <source>完全</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>問題にできる悪手はありません。
+（空き%1以下で、勝ちか引き分けを逃した完全読みの悪手が問題になります）</source>
+        <translation>There is no mistake to make a problem of.
+(A problem is made of a mistake, solved exactly with %1 or fewer empty squares, that gave away a win or a draw.)</translation>
+    </message>
+    <message>
+        <source>%1問の問題を書き込みました。</source>
+        <translation>Problems written: %1</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1113,51 @@ The file cannot be created.</translation>
 「解答」で答えを見られます</source>
         <translation>%1
 &quot;Answer&quot; shows the solution</translation>
+    </message>
+</context>
+<context>
+    <name>TPlayCommands</name>
+    <message>
+        <source>対局</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>対局はスタンダード盤のみです。</source>
+        <translation>Games against the program are played on the Standard board only.</translation>
+    </message>
+    <message>
+        <source>評価関数を読み込めないため対局できません。
+%1</source>
+        <translation>The evaluation cannot be read, so no game can be played.
+%1</translation>
+    </message>
+    <message>
+        <source>黒</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>終局</source>
+        <translation>game over</translation>
+    </message>
+    <message>
+        <source>考慮中…</source>
+        <translation>thinking…</translation>
+    </message>
+    <message>
+        <source>手戻し中</source>
+        <translation>moves taken back</translation>
+    </message>
+    <message>
+        <source>あなたの番</source>
+        <translation>your move</translation>
+    </message>
+    <message>
+        <source>%1 - 対局 レベル%2&#x3000;あなたは%3&#x3000;%4</source>
+        <translation>%1 - Game at level %2  You play %3  %4</translation>
     </message>
 </context>
 <context>

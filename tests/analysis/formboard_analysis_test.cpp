@@ -1,10 +1,15 @@
 #include "analysis/formreview.h"
 #include "analysis/gameanalysis.h"
+#include "analysis/gameestimates.h"
+#include "analysis/reviewgraph.h"
 #include "app/formboard.h"
 #include "engine/boardstring.h"
 #include "engine/gameboard.h"
 #include "platform/canvas.h"
 #include "platform/clipboard.h"
+#include "problems/formsolitaire.h"
+#include "problems/mistakeproblems.h"
+#include "problems/problemfile.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/boardviewprobe.h"
 #include "tests/support/children.h"
@@ -44,6 +49,7 @@ const std::map<std::string, std::string> Suite03Scores = {
     {"b1", "+2"}, {"c1", "+2"}, {"h1", "+2"}, {"b8", "+2"}, {"a2", "0"},
     {"a3", "-4"}, {"g3", "-4"}, {"g2", "-6"}, {"b2", "-10"}};
 constexpr int32_t BestTile = 0x99FFFF;
+constexpr int32_t EstimateBestTile = 0x80D0FF;
 constexpr int32_t GuideRed = 0x0000FF;
 
 // Given a main window whose analysis uses two threads and a small table, the tests turn the
@@ -86,6 +92,24 @@ protected:
         f->RebuildView();
         f->Redraw();
     }
+    // The fixture game's first 44 moves, then each side plays its lowest legal square to the
+    // end: a careless endgame that throws away wins and draws.
+    void LoadCarelessGame()
+    {
+        E().NewGame(0, 0);
+        ASSERT_TRUE(fixtures::PlayTranscript(E(), std::string(fixtures::Game2022).substr(0, 88)));
+        for (;;) {
+            const int side = E().SideToMove();
+            if (side == 0) break;
+            int square = -1;
+            for (int s = 0; s < 64 && square < 0; ++s)
+                if (E().CanPlay(s % 8, s / 8, side)) square = s;
+            if (square < 0) break;
+            E().PlayMove(square % 8, square / 8, side);
+        }
+        f->RebuildView();
+        f->Redraw();
+    }
     std::map<std::string, std::string> MarkTexts() const
     {
         std::map<std::string, std::string> texts;
@@ -123,7 +147,7 @@ TEST_F(AnalysisWindowTest, TheToggleAndItsSettings)
     EXPECT_TRUE(Child<QAction>(f, "MnuAnalysis")->isCheckable());
     EXPECT_FALSE(Child<QAction>(f, "MnuAnalysis")->isChecked()); // off on a first start
     EXPECT_EQ(Child<QAction>(f, "MnuAnalysis")->shortcut(), QKeySequence("Ctrl+K"));
-    EXPECT_EQ(Child<QAction>(f, "MnuReview")->text(), QStringLiteral("終盤解析(&R)"));
+    EXPECT_EQ(Child<QAction>(f, "MnuReview")->text(), QStringLiteral("棋譜解析(&R)"));
     auto* show = f->findChild<QMenu*>("MnuShow");
     ASSERT_NE(show, nullptr);
     EXPECT_TRUE(show->actions().contains(Child<QAction>(f, "MnuAnalysis")));
@@ -268,7 +292,15 @@ TEST_F(AnalysisWindowTest, NoPaintWaitsForTheSearch)
 
 TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
 {
+    // The program folder has no weights file: the line says once why there are no estimates,
+    // then what the analysis does.
     TurnOn();
+    EXPECT_TRUE(Child<QLabel>(f, "LabelAnalysis")
+                    ->text()
+                    .startsWith(QStringLiteral("評価関数を読み込めないため完全読みのみ（")))
+        << Child<QLabel>(f, "LabelAnalysis")->text().toStdString();
+    EXPECT_TRUE(f->AnalysisMarks().empty());
+    f->Redraw();
     EXPECT_EQ(Child<QLabel>(f, "LabelAnalysis")->text(),
               QStringLiteral("解析は空き22以下の局面から"));
     EXPECT_TRUE(f->AnalysisMarks().empty());
@@ -294,7 +326,7 @@ TEST_F(AnalysisWindowTest, StatusOfPositionsWithoutScores)
     EXPECT_FALSE(f->AnalysisMarks().empty());
 }
 
-TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
+TEST_F(AnalysisWindowTest, ReviewOfTheWholeGame)
 {
     f->SetAnalysisEmpties(12);
     LoadFixtureGame();
@@ -302,37 +334,39 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     TFormReview* review = f->findChild<TFormReview*>("FormReview");
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(review->isVisible());
-    EXPECT_EQ(review->windowTitle(), QStringLiteral("終盤解析"));
+    EXPECT_EQ(review->windowTitle(), QStringLiteral("棋譜解析"));
     QStringList titles;
     for (int c = 0; c < review->ListReview->columnCount(); ++c)
         titles << review->ListReview->headerItem()->text(c);
-    EXPECT_EQ(titles, (QStringList{"手数", "色", "着手", "評価", "最善手", "最善", "損失"}));
+    EXPECT_EQ(titles,
+              (QStringList{"手数", "色", "着手", "評価", "最善手", "最善", "損失", "読み"}));
 
+    // Every move of the game has its row; the exact part is solved.
     ASSERT_TRUE(RunUntil([&] { return !review->Running(); }));
-    ASSERT_EQ(review->ListReview->topLevelItemCount(), 12);
-    EXPECT_EQ(review->LabelReview->text(), QStringLiteral("49手目（空き12）から最後の手まで"));
+    ASSERT_EQ(review->ListReview->topLevelItemCount(), 60);
+    ASSERT_EQ(review->Graph()->Points().size(), 60u);
     auto rowTexts = [&](int row) {
         QStringList texts;
         const QTreeWidgetItem* item = review->ListReview->topLevelItem(row);
         for (int c = 0; c < review->ListReview->columnCount(); ++c) texts << item->text(c);
         return texts;
     };
-    EXPECT_EQ(rowTexts(0), (QStringList{"49", "黒", "F8", "-16", "F8", "-16", "0"}));
-    EXPECT_EQ(rowTexts(1), (QStringList{"50", "白", "b8", "+16", "b8 h8", "+16", "0"}));
-    EXPECT_EQ(review->ProgressReview->value(), 12);
-    EXPECT_EQ(review->ProgressReview->maximum(), 12);
-    EXPECT_EQ(review->ProgressReview->text(), "12 / 12");
-    EXPECT_FALSE(review->BtnReviewCancel->isEnabled());
-    const analysis::TReviewTotals totals = analysis::SumReview(review->Rows());
-    EXPECT_EQ(review->LabelReviewTotal->text(),
-              QStringLiteral("損失の合計　黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1]));
+    EXPECT_EQ(rowTexts(48), (QStringList{"49", "黒", "F8", "-16", "F8", "-16", "0", "完全"}));
+    EXPECT_EQ(rowTexts(49), (QStringList{"50", "白", "b8", "+16", "b8 h8", "+16", "0", "完全"}));
+    const analysis::TGameReviewTotals totals = analysis::SumGameReview(review->Rows());
+    EXPECT_EQ(totals.Exact, 12);
+    EXPECT_TRUE(review->LabelReviewTotal->text().contains(
+        QStringLiteral("黒 %1　白 %2").arg(totals.Lost[0]).arg(totals.Lost[1])))
+        << review->LabelReviewTotal->text().toStdString();
 
     // A click on a row shows its position, with its line in the move list.
-    QTreeWidgetItem* item = review->ListReview->topLevelItem(3);
-    const QRect rect = review->ListReview->visualItemRect(item);
-    QTest::mouseClick(review->ListReview->viewport(), Qt::LeftButton, {}, rect.center());
+    QTreeWidgetItem* item = review->ListReview->topLevelItem(51);
+    review->ListReview->scrollToItem(item);
+    QTest::mouseClick(review->ListReview->viewport(), Qt::LeftButton, {},
+                      review->ListReview->visualItemRect(item).center());
     EXPECT_EQ(E().GetCurrent(), 51);
     EXPECT_EQ(f->LinePosition(Child<QListWidget>(f, "ListMoves")->currentRow()), 51);
+    EXPECT_EQ(review->Graph()->CurrentRow(), 51);
 
     // The arrow keys step through the rows, each showing its position; the main board's own
     // steps move the row without the row moving the board again.
@@ -343,7 +377,8 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     EXPECT_EQ(E().GetCurrent(), 50);
     Child<QAction>(f, "ActGoForward")->trigger();
     EXPECT_EQ(E().GetCurrent(), 51);
-    EXPECT_EQ(review->ListReview->indexOfTopLevelItem(review->ListReview->currentItem()), 3);
+    EXPECT_EQ(review->ListReview->indexOfTopLevelItem(review->ListReview->currentItem()), 51);
+    EXPECT_EQ(review->Graph()->CurrentRow(), 51);
 
     // A longer review runs until cancelled; the button then offers to resume. Its sums then
     // say that they cover only the solved rows.
@@ -367,6 +402,123 @@ TEST_F(AnalysisWindowTest, ReviewOfTheGamesEndgame)
     // Escape closes the window.
     QTest::keyClick(review->ListReview, Qt::Key_Escape);
     EXPECT_FALSE(review->isVisible());
+}
+
+TEST_F(AnalysisWindowTest, TheGraphAndTheMistakeButtonsShowMovesOnTheMainBoard)
+{
+    f->SetAnalysisEmpties(16);
+    LoadCarelessGame();
+    Child<QAction>(f, "MnuReview")->trigger();
+    TFormReview* review = f->GetFormReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
+    const std::vector<analysis::TGameReviewRow>& rows = review->Rows();
+    std::vector<int> mistakes;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[i].Mistake) mistakes.push_back(i);
+    ASSERT_GE(mistakes.size(), 2u) << "the careless endgame has mistakes";
+
+    // A click in a move's column of the graph shows that move's position.
+    review->resize(600, 700);
+    review->show();
+    TReviewGraph* graph = review->Graph();
+    const QPointF at = graph->PointPosition(50);
+    QTest::mouseClick(graph, Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(E().GetCurrent(), rows[50].Position);
+    EXPECT_EQ(graph->CurrentRow(), 50);
+    EXPECT_EQ(review->ListReview->indexOfTopLevelItem(review->ListReview->currentItem()), 50);
+
+    // The mistake buttons walk through the mistakes in order and stop at the ends.
+    f->GoToPosition(0);
+    EXPECT_FALSE(review->BtnPrevMistake->isEnabled());
+    for (int m : mistakes) {
+        ASSERT_TRUE(review->BtnNextMistake->isEnabled());
+        review->BtnNextMistake->click();
+        EXPECT_EQ(E().GetCurrent(), rows[m].Position);
+        EXPECT_EQ(graph->CurrentRow(), m);
+    }
+    EXPECT_FALSE(review->BtnNextMistake->isEnabled());
+    for (int i = int(mistakes.size()) - 2; i >= 0; --i) {
+        review->BtnPrevMistake->click();
+        EXPECT_EQ(E().GetCurrent(), rows[mistakes[i]].Position);
+    }
+    EXPECT_FALSE(review->BtnPrevMistake->isEnabled());
+
+    // A higher threshold leaves fewer mistakes.
+    const int before =
+        analysis::SumGameReview(rows).Mistakes[0] + analysis::SumGameReview(rows).Mistakes[1];
+    f->SetMistakeLoss(64);
+    EXPECT_EQ(f->GetMistakeLoss(), 64);
+    const analysis::TGameReviewTotals high = analysis::SumGameReview(review->Rows());
+    EXPECT_LT(high.Mistakes[0] + high.Mistakes[1], before);
+}
+
+TEST_F(AnalysisWindowTest, MistakesBecomeAProblemFileTheProblemWindowReads)
+{
+    f->SetAnalysisEmpties(16);
+    LoadCarelessGame();
+    f->ShowGameHeader("2022/05/01", "Kyoto", "Kuro", "Shiro");
+    Child<QAction>(f, "MnuReview")->trigger();
+    TFormReview* review = f->GetFormReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
+    TProblemSet expected;
+    const int count = mistakes::MakeMistakeProblems(E(), {"2022/05/01", "Kyoto", "Kuro", "Shiro"},
+                                                    review->Rows(), expected);
+    ASSERT_GT(count, 0);
+
+    // Given a save dialog that answers a file name, the file is written and the count said.
+    dialogs->ExpectSaveFile({Path("mine.db")});
+    dialogs->ExpectMessageBox(MsgResult::Ok,
+                              QStringLiteral("%1問の問題を書き込みました。").arg(count));
+    review->BtnMistakeProblems->click();
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
+
+    // The problem window's own loading opens it, with the years and names of the game.
+    TFormSol sol(f, &f->GetSession());
+    dialogs->ExpectOpenFile({Path("mine.db")});
+    sol.BtnLoadClick();
+    ASSERT_TRUE(sol.IsLoaded());
+    EXPECT_EQ(sol.GetProblemPath(), Path("mine.db"));
+    // The file's own reader finds every problem as made: the mover's goal, the game's year
+    // and names.
+    TProblemFile file;
+    ASSERT_EQ(file.Open(Path("mine.db")), TProblemFileError::None);
+    EXPECT_EQ(file.GetPlayers().Name(0), "Kuro");
+    EXPECT_EQ(file.GetPlayers().Name(1), "Shiro");
+    EXPECT_EQ(file.GetTournaments().Name(0), "Kyoto");
+    int read = 0;
+    for (int g = 0; g < TProblemHeader::GroupCount; ++g) {
+        ASSERT_EQ(file.GroupSize(g + TProblemHeader::MinEmpties), int(expected.Groups[g].size()));
+        for (int i = 0; i < int(expected.Groups[g].size()); ++i) {
+            TProblemRecord record;
+            ASSERT_TRUE(file.ReadProblem(file.GroupStart(g) + i * TProblemRecord::Size, record));
+            EXPECT_EQ(record.Bytes, expected.Groups[g][i].Bytes);
+            EXPECT_EQ(record.Year(), 2022);
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, count);
+
+    // And plays them as any problem file: a problem of it is set up on the main board, for the
+    // mover of the mistake.
+    sol.BtnNewClick();
+    EXPECT_TRUE(f->InProblemMode());
+    EXPECT_EQ(f->GetSession().GoalColour(), sol.GetProblem().GoalColour());
+    EXPECT_FALSE(review->isVisible()); // problem play closes the review
+
+    // A game without a mistake to practise says so and asks for no file.
+    f->StartNewGame(0, 0);
+    EXPECT_FALSE(f->InProblemMode());
+    Child<QAction>(f, "MnuReview")->trigger();
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
+    dialogs->ExpectMessageBox(MsgResult::Ok);
+    review->BtnMistakeProblems->setEnabled(true);
+    review->BtnMistakeProblems->click();
+    ASSERT_FALSE(dialogs->Calls().empty());
+    EXPECT_TRUE(
+        dialogs->Calls().back().Text.startsWith(QStringLiteral("問題にできる悪手はありません")));
+    EXPECT_TRUE(dialogs->AllExpectedCalled());
 }
 
 TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
@@ -398,6 +550,131 @@ TEST_F(AnalysisWindowTest, TheReviewOpensBesideTheMainWindowAsItIsNow)
     EXPECT_GT(f->frameGeometry().right() + 8, second);
     EXPECT_EQ(review->x(), f->frameGeometry().right() + 8);
     EXPECT_FALSE(review->frameGeometry().intersects(f->frameGeometry()));
+}
+
+// Given the program's weights in the program folder, positions before the exact limit get
+// midgame estimates.
+class EstimateWindowTest : public AnalysisWindowTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisWindowTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/veleval.dat"),
+                                dir.filePath("veleval.dat")));
+        WriteIni("[Option]\r\nAnalysisThreads=2\r\nAnalysisDepth=6\r\n");
+        f->ReadSettings();
+    }
+    const QString Status() const { return Child<QLabel>(f, "LabelAnalysis")->text(); }
+    bool ShownDepth(int depth) const
+    {
+        const auto* e = f->GetEstimates();
+        return e && e->Shown() && e->Shown()->Depth >= depth;
+    }
+};
+
+TEST_F(EstimateWindowTest, EstimatesDeepenAndGiveWayToExactScores)
+{
+    EXPECT_EQ(f->GetAnalysisDepth(), 6);
+    TurnOn();
+    // The start position: every legal move gets an estimate, drawn as one, deepening to 6.
+    ASSERT_TRUE(RunUntil([&] { return ShownDepth(6); }, 20000));
+    const auto marks = f->AnalysisMarks();
+    ASSERT_EQ(marks.size(), 4u);
+    for (const Mark& m : marks) EXPECT_TRUE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("評価 深さ6 最善 "))) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("）")));
+    // The four openings are alike: all four are the best, on the estimates' own tile, not the
+    // exact scores' one.
+    EXPECT_EQ(BestSquares().size(), 4u);
+    f->Redraw();
+    EXPECT_EQ(CellPixel("f5", 4, 4), EstimateBestTile);
+    EXPECT_NE(CellPixel("f5", 4, 4), BestTile);
+
+    // Stepping to a position within the limit shows exact scores, never the estimates.
+    f->SetAnalysisEmpties(12);
+    LoadFixtureGame();
+    f->GoToPosition(48); // 12 empties
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    for (const Mark& m : f->AnalysisMarks()) EXPECT_FALSE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("最善 "))) << Status().toStdString();
+    f->Redraw();
+    EXPECT_EQ(CellPixel("f8", 4, 4), BestTile); // F8 is the best move here (the review's row)
+
+    // Raising the limit turns an estimated position into an exact one.
+    f->GoToPosition(47); // 13 empties: estimated first
+    ASSERT_TRUE(RunUntil([&] { return ShownDepth(6) || ShownComplete(); }, 20000));
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("評価 "))) << Status().toStdString();
+    f->SetAnalysisEmpties(13);
+    ASSERT_TRUE(RunUntil([&] { return ShownComplete(); }));
+    EXPECT_FALSE(f->AnalysisMarks().empty());
+    for (const Mark& m : f->AnalysisMarks()) EXPECT_FALSE(m.Estimate);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("最善 "))) << Status().toStdString();
+}
+
+TEST_F(EstimateWindowTest, SteppingNeverShowsTheEstimatesOfAnotherPosition)
+{
+    // Given a deep limit that is never reached while the user steps, the marks shown always
+    // belong to the position on the board.
+    WriteIni("[Option]\r\nAnalysisThreads=2\r\nAnalysisDepth=30\r\n");
+    f->ReadSettings();
+    TurnOn();
+    LoadFixtureGame();
+    for (int n = 10; n < 20; ++n) {
+        f->GoToPosition(n);
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto* shown = f->GetEstimates()->Shown();
+        if (!shown) continue;
+        TGameBoard probe;
+        const analysis::TBoardPosition p = analysis::PositionAt(E(), n);
+        probe.LoadBoard(0, p.Cells.data(), p.Side);
+        ASSERT_EQ(int(shown->Moves.size()), probe.LegalMoveCount(p.Side)) << n;
+        for (const auto& m : shown->Moves)
+            EXPECT_TRUE(probe.CanPlay(m.Square % 8, m.Square / 8, p.Side)) << n;
+    }
+    // A deeper result never gives way to a shallower one: the depth shown only grows.
+    f->GoToPosition(20);
+    int depth = 0;
+    QElapsedTimer watch;
+    watch.start();
+    while (watch.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const auto* shown = f->GetEstimates()->Shown();
+        const int now = shown ? shown->Depth : 0;
+        EXPECT_GE(now, depth);
+        depth = now;
+    }
+    EXPECT_GT(depth, 3);
+    Child<QAction>(f, "MnuAnalysis")->trigger();
+    EXPECT_TRUE(RunUntil([&] { return !f->GetEstimates()->Busy(); }, 10000));
+}
+
+TEST_F(EstimateWindowTest, TheReviewEstimatesTheMovesBeforeTheExactPart)
+{
+    f->SetAnalysisEmpties(12);
+    LoadFixtureGame();
+    Child<QAction>(f, "MnuReview")->trigger();
+    TFormReview* review = f->GetFormReview();
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !review->Running(); }, 60000));
+    const auto& rows = review->Rows();
+    ASSERT_EQ(rows.size(), 60u);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(row.Known) << row.Number;
+        EXPECT_EQ(row.Exact, row.Empties <= 12) << row.Number;
+        if (!row.Exact) {
+            EXPECT_EQ(row.Depth, 6) << row.Number;
+        }
+    }
+    EXPECT_EQ(review->ListReview->topLevelItem(0)->text(7), QStringLiteral("深さ6"));
+    EXPECT_EQ(review->ListReview->topLevelItem(59)->text(7), QStringLiteral("完全"));
+    EXPECT_EQ(review->ProgressReview->value(), 60);
+    EXPECT_EQ(review->ProgressReview->maximum(), 60);
+    const auto points = review->Graph()->Points();
+    EXPECT_TRUE(std::all_of(points.begin(), points.end(), [](const auto& p) { return p.Known; }));
+    EXPECT_FALSE(points.front().Exact);
+    EXPECT_TRUE(points.back().Exact);
 }
 
 } // namespace

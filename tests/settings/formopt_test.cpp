@@ -461,3 +461,24 @@ TEST_F(FormOptTest, AnalysisEmptiesLimit)
     board->SaveAtClose();
     EXPECT_TRUE(Ini().contains("AnalysisEmpties=12\r\n"));
 }
+
+TEST_F(FormOptTest, AnalysisDepthAndMistakeThreshold)
+{
+    // Given the settings file's values, the dialog shows them; OK hands them to the window,
+    // which writes them at close.
+    Start("[Option]\r\nAnalysisDepth=9\r\nMistakeLoss=3\r\n");
+    Show();
+    EXPECT_EQ(opt->LblAnalysisDepth->text(), QStringLiteral("解析の深さ："));
+    EXPECT_EQ(opt->EditAnalysisDepth->value(), 9);
+    EXPECT_EQ(opt->EditAnalysisDepth->minimum(), 1);
+    EXPECT_EQ(opt->EditAnalysisDepth->maximum(), 30);
+    EXPECT_EQ(opt->EditMistakeLoss->value(), 3);
+    opt->EditAnalysisDepth->setValue(14);
+    opt->EditMistakeLoss->setValue(6);
+    opt->OKBtn->click();
+    EXPECT_EQ(board->GetAnalysisDepth(), 14);
+    EXPECT_EQ(board->GetMistakeLoss(), 6);
+    board->SaveAtClose();
+    EXPECT_TRUE(Ini().contains("AnalysisDepth=14\r\n"));
+    EXPECT_TRUE(Ini().contains("MistakeLoss=6\r\n"));
+}

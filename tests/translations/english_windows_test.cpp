@@ -130,14 +130,13 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishWhenEnglishIsChosen)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Velmora"));
 
-    // The review of a game without moves: its caption and a text with its number filled in.
+    // The review of a game without moves.
     Child<QAction>(f, "MnuReview")->trigger();
     auto* review = f->findChild<TFormReview*>("FormReview");
     ASSERT_NE(review, nullptr);
-    EXPECT_EQ(review->windowTitle(), QStringLiteral("Endgame Review"));
+    EXPECT_EQ(review->windowTitle(), QStringLiteral("Game Review"));
     EXPECT_EQ(review->ListReview->headerItem()->text(6), QStringLiteral("Loss"));
-    EXPECT_TRUE(review->LabelReview->text().startsWith(QStringLiteral("No move was played with ")))
-        << review->LabelReview->text().toStdString();
+    EXPECT_EQ(review->LabelReview->text(), QStringLiteral("There are no moves to review"));
     review->close();
 
     // The problem window, and the task line of the problem it poses: one whole text.
