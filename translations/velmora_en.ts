@@ -932,15 +932,15 @@ The file cannot be created.</translation>
     </message>
     <message>
         <source>全%1手&#x3000;空き%2以下は完全読み、その前は深さ%3の評価</source>
-        <translation>%1 moves: exact with %2 or fewer empty squares, before that evaluated at depth %3</translation>
+        <translation>%1 moves: exact from %2 empties, depth %3 before</translation>
     </message>
     <message>
         <source>全%1手&#x3000;空き%2以下を完全読み（%3）</source>
-        <translation>%1 moves: exact with %2 or fewer empty squares (%3)</translation>
+        <translation>%1 moves: exact from %2 empties (%3)</translation>
     </message>
     <message>
         <source>損失の合計%1&#x3000;黒 %2&#x3000;白 %3&#x3000;&#x3000;悪手（%4以上）&#x3000;黒 %5&#x3000;白 %6</source>
-        <translation>Total loss%1  Black %2  White %3    Mistakes (%4 or more)  Black %5  White %6</translation>
+        <translation>Total loss%1  Black %2  White %3    Mistakes (%4+)  Black %5  White %6</translation>
     </message>
     <message>
         <source>完全</source>
