@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,18 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishWhenEnglishIsChosen)
     EXPECT_EQ(opt->CBLanguage->itemText(0), QStringLiteral("日本語"));
     EXPECT_EQ(opt->CBLanguage->itemText(1), QStringLiteral("English"));
     EXPECT_EQ(opt->LblLanguageNote->text(), QStringLiteral("(used from the next start)"));
+    EXPECT_EQ(Child<QLabel>(opt, "LblAnalysisDepth")->text(), QStringLiteral("Search depth:"));
+
+    // The start of a game against the program, a dialog open while its command runs.
+    QString playTitle;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* start = TopLevel("FormPlayStart")) {
+            playTitle = start->windowTitle();
+            start->close();
+        }
+    });
+    Child<QAction>(f, "MnuPlay")->trigger();
+    EXPECT_EQ(playTitle, QStringLiteral("New Game Against the Program"));
 
     QWidget* lib = Window<QWidget>("FormLib");
     ASSERT_NE(lib, nullptr);
