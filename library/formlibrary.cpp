@@ -44,6 +44,9 @@ constexpr int PanelWidth = 221;
 constexpr int PanelHeight = 214;
 constexpr int FilterWidth = 250;
 constexpr int RightWidth = PanelWidth + FilterWidth;
+// The filter's rows: a label, then its field up to the group's right edge.
+constexpr int FilterLabelX = 8, FilterFieldX = 76, FilterMargin = 8;
+constexpr int FilterClearWidth = 75, FilterClearHeight = 25;
 constexpr int NoYear = 0;
 constexpr int LastYear = 9999;
 const QString Caption = QStringLiteral("Velmora");
@@ -409,14 +412,14 @@ void TFormLib::CreateFilter()
     GroupFilter = new QGroupBox(tr("絞り込み"), centralWidget());
     GroupFilter->setObjectName("GroupFilter");
     GroupFilter->resize(FilterWidth, PanelHeight);
-    constexpr int LabelX = 8, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
+    constexpr int LabelX = FilterLabelX, RowHeight = 30, FirstRow = 22, FieldHeight = 22;
     const QString playerText = tr("プレイヤー"), tournamentText = tr("大会"), yearText = tr("年");
     // The fields start after the longest label of the windows' language.
     const QFontMetrics metrics(GroupFilter->font());
-    int fieldX = 76;
+    int fieldX = FilterFieldX;
     for (const QString& text : {playerText, tournamentText, yearText})
         fieldX = std::max(fieldX, LabelX + metrics.horizontalAdvance(text) + 8);
-    const int fieldWidth = FilterWidth - fieldX - 8;
+    const int fieldWidth = FilterWidth - fieldX - FilterMargin;
     auto label = [this, fieldX](const QString& text, int y) {
         auto* l = new QLabel(text, GroupFilter);
         l->setGeometry(LabelX, y, fieldX - LabelX, FieldHeight);
@@ -468,7 +471,8 @@ void TFormLib::CreateFilter()
     y += RowHeight + 8;
     BtnFilterClear = new QPushButton(tr("解除"), GroupFilter);
     BtnFilterClear->setObjectName("BtnFilterClear");
-    BtnFilterClear->setGeometry(FilterWidth - 8 - 75, y, 75, 25);
+    BtnFilterClear->setGeometry(FilterWidth - FilterMargin - FilterClearWidth, y, FilterClearWidth,
+                                FilterClearHeight);
     connect(BtnFilterClear, &QPushButton::clicked, this, &TFormLib::BtnFilterClearClick);
 }
 
@@ -577,14 +581,36 @@ bool TFormLib::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The next-move list is as wide as its columns need, so that every result shows without
+// scrolling, while the window leaves the game list its least width; the filter below it takes the
+// width the board panel leaves.
 void TFormLib::FormResize()
 {
     const QSize client = centralWidget()->size();
-    const int right = client.width() - RightWidth;
+    const int room = std::max(RightWidth, client.width() - MinimumListWidth);
+    const int width = std::clamp(MoveListWidth(), RightWidth, room);
+    const int right = client.width() - width;
     ListViewLib->setGeometry(0, 0, right, client.height());
-    ListViewMove->setGeometry(right, 0, RightWidth, client.height() - PanelHeight);
+    ListViewMove->setGeometry(right, 0, width, client.height() - PanelHeight);
+    LayOutFilter(width - PanelWidth);
     GroupFilter->move(right, client.height() - PanelHeight);
-    PanelBoard->move(right + FilterWidth, client.height() - PanelHeight);
+    PanelBoard->move(client.width() - PanelWidth, client.height() - PanelHeight);
+}
+
+int TFormLib::MoveListWidth() const
+{
+    int width =
+        2 * ListViewMove->frameWidth() + ListViewMove->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ListViewMove->columnCount(); ++c) width += ListViewMove->columnWidth(c);
+    return width;
+}
+
+void TFormLib::LayOutFilter(int width)
+{
+    GroupFilter->resize(width, PanelHeight);
+    for (QComboBox* field : {CBFilterPlayer, CBFilterColour, CBFilterTournament})
+        field->resize(width - field->x() - FilterMargin, field->height());
+    BtnFilterClear->move(width - FilterMargin - FilterClearWidth, BtnFilterClear->y());
 }
 
 std::vector<int32_t> TFormLib::ShownCells() const
@@ -611,7 +637,10 @@ void TFormLib::RefreshMoves()
     MoveSortColumn = MoveRowsSortKey;
     SortMoveRows(MoveRows, MoveSortColumn, CompareShownText);
     ShowMoveRows();
-    FitColumns(ListViewMove, MoveColumnsFitted, FittedMoveColumns);
+    if (!MoveColumnsFitted) {
+        FitColumns(ListViewMove, MoveColumnsFitted, FittedMoveColumns);
+        if (MoveColumnsFitted) FormResize();
+    }
 }
 
 void TFormLib::ShowMoveRows()

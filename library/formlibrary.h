@@ -159,6 +159,9 @@ private:
     void CreateLists();
     void CreatePanel();
     void CreateFilter();
+    // The width the next-move list's columns take, its frame and scroll bar included.
+    int MoveListWidth() const;
+    void LayOutFilter(int width);
     void FillFilterNames();
     TLibraryFilter ChosenFilter() const;
     // The position of the small board, as the position queries take it.

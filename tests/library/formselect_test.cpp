@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +261,16 @@ TEST_F(FormSelectGameTest, TheRealDatabaseListsAndLoadsWhole)
             EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c))
                 << list->objectName().toStdString() << " caption " << c;
     }
+    // Every column of the next moves shows at the window's first size, without scrolling, and
+    // the filter below the list still meets the board panel.
+    lib->show();
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (int c = 0; c < lib->ListViewMove->columnCount(); ++c)
+        columns += lib->ListViewMove->columnWidth(c);
+    EXPECT_LE(columns, lib->ListViewMove->viewport()->width());
+    EXPECT_EQ(lib->GroupFilter->geometry().right() + 1, lib->PanelBoard->geometry().left());
+    EXPECT_EQ(lib->GroupFilter->geometry().left(), lib->ListViewMove->geometry().left());
 }
 
 TEST_F(FormSelectGameTest, TypingANameMovesToItWithoutChangingTheChoice)
