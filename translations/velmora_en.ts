@@ -615,7 +615,7 @@ The file cannot be created.</translation>
     </message>
     <message>
         <source>平均値</source>
-        <translation>Average</translation>
+        <translation>Avg.</translation>
     </message>
     <message>
         <source>黒の平均石数</source>
