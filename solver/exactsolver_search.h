@@ -53,12 +53,14 @@ public:
     static constexpr int SortDepth = 2;
     // With the evaluation's weights, nodes with this many empties order their moves by a search
     // on the evaluation instead, deeper with more empties: ((n - EvalDepthBase) / EvalDepthStep
-    // moves, at most EvalDepthMax), together with the opponent's replies (EvalMobility a reply,
-    // EvalScale a disc of the evaluation).
+    // moves, one more from EvalDeepFrom empties, whose subtrees repay a better order most; at
+    // most EvalDepthMax), together with the opponent's replies (EvalMobility a reply, EvalScale
+    // a disc of the evaluation).
     static constexpr int EvalSortMin = 14;
     static constexpr int EvalDepthBase = 8;
     static constexpr int EvalDepthStep = 4;
     static constexpr int EvalDepthMax = 6;
+    static constexpr int EvalDeepFrom = 24;
     static constexpr int EvalMobility = 32;
     static constexpr int EvalScale = 16;
     // Once one move's value is known, the others are searched only far enough to tell that they
@@ -599,7 +601,8 @@ private:
         if constexpr (Evaluated) {
             if (evaluated && eval::Evaluate(*S.Weights, p, o) >=
                                  (alpha - EvalFailLowMargin) * eval::UnitsPerDisc)
-                depth = std::clamp((n - EvalDepthBase) / EvalDepthStep, 0, EvalDepthMax);
+                depth = std::clamp((n - EvalDepthBase) / EvalDepthStep + (n >= EvalDeepFrom), 0,
+                                   EvalDepthMax);
         }
         int bestValue = -wide; // the best move's value so far, the mover's view
         for (int i = 0; i < count; ++i) {
