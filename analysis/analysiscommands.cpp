@@ -43,9 +43,11 @@ analysis::TGameAnalysis& TAnalysisCommands::UseAnalysis()
         const profile::Document ini = profile::Document::Load(Window.GetIniFile());
         const int table = settings::AnalysisTable.Read(ini);
         const int threads = settings::AnalysisThreads.Read(ini);
+        // The evaluation, when there is one, orders the solver's moves: the same scores, sooner.
         Analysis = std::make_unique<analysis::TGameAnalysis>(
             std::size_t(table), threads, exact::TCountRule::Standard,
-            [this] { QMetaObject::invokeMethod(this, "DrainAnalysis", Qt::QueuedConnection); });
+            [this] { QMetaObject::invokeMethod(this, "DrainAnalysis", Qt::QueuedConnection); },
+            HaveWeights() ? Weights.get() : nullptr);
     }
     return *Analysis;
 }

@@ -122,15 +122,16 @@ private:
 
     TGameSession& Session;
     TAnalysisWindow& Window;
+    // The weights come first: both workers search on them, so they go last.
+    bool WeightsTried = false;
+    bool WeightsNoticeShown = false;
+    std::string WeightsError;
+    std::unique_ptr<const eval::TWeights> Weights;
     std::unique_ptr<analysis::TGameAnalysis> Analysis;
     TFormReview* Review = nullptr;
     int Empties = settings::AnalysisEmpties.Default;
     int Empties10 = settings::AnalysisEmpties10.Default;
     int MistakeLoss = settings::MistakeLoss.Default;
     int Depth = settings::AnalysisDepth.Default;
-    bool WeightsTried = false;
-    bool WeightsNoticeShown = false;
-    std::string WeightsError;
-    std::unique_ptr<const eval::TWeights> Weights;
     std::unique_ptr<analysis::TGameEstimates> Estimates;
 };

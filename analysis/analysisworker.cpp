@@ -3,8 +3,8 @@
 namespace analysis {
 
 TAnalysisWorker::TAnalysisWorker(std::size_t tableMegabytes, int threads, exact::TCountRule rule,
-                                 TNotify notify)
-    : Solver(tableMegabytes, threads), Rule(rule), Notify(std::move(notify))
+                                 TNotify notify, const eval::TWeights* weights)
+    : Solver(tableMegabytes, threads, weights), Rule(rule), Notify(std::move(notify))
 {
     Thread = std::thread(&TAnalysisWorker::Run, this);
 }

@@ -46,8 +46,9 @@ class TAnalysisWorker {
 public:
     using TNotify = std::function<void()>;
 
-    TAnalysisWorker(std::size_t tableMegabytes, int threads, exact::TCountRule rule,
-                    TNotify notify);
+    // weights, when given, order the solver's moves (see exact::TExactSolver::SetEvaluation).
+    TAnalysisWorker(std::size_t tableMegabytes, int threads, exact::TCountRule rule, TNotify notify,
+                    const eval::TWeights* weights = nullptr);
     ~TAnalysisWorker();
     TAnalysisWorker(const TAnalysisWorker&) = delete;
     TAnalysisWorker& operator=(const TAnalysisWorker&) = delete;

@@ -23,8 +23,9 @@ std::vector<int> TPositionScores::BestMoves() const
 }
 
 TGameAnalysis::TGameAnalysis(std::size_t tableMegabytes, int threads, exact::TCountRule rule,
-                             TAnalysisWorker::TNotify notify)
-    : Worker(std::make_unique<TAnalysisWorker>(tableMegabytes, threads, rule, std::move(notify)))
+                             TAnalysisWorker::TNotify notify, const eval::TWeights* weights)
+    : Worker(std::make_unique<TAnalysisWorker>(tableMegabytes, threads, rule, std::move(notify),
+                                               weights))
 {
 }
 

@@ -31,8 +31,10 @@ struct TPositionScores {
 // replaced are dropped, except a position solved in full, which is true whenever it was asked.
 class TGameAnalysis {
 public:
+    // weights, when given (they outlive the analysis), order the solver's moves on the Standard
+    // board; the scores are the same without.
     TGameAnalysis(std::size_t tableMegabytes, int threads, exact::TCountRule rule,
-                  TAnalysisWorker::TNotify notify);
+                  TAnalysisWorker::TNotify notify, const eval::TWeights* weights = nullptr);
 
     // The position on show, or none (analysis off, a board without a solver, too many empties).
     // Starts its search unless its scores are known; stops the search of the one before.

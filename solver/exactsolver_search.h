@@ -19,7 +19,9 @@
 // every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
 // EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
 // mobility from SortMin empties; with the evaluation's weights, on a board that has one
-// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties),
+// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties, windowed
+// below the best move found so far, and only the static evaluation where the node is expected
+// to fail low),
 // null-window (principal variation) search, and above SplitMin empties the young-brothers-wait
 // splits that share a node's moves with idle threads.
 #include "solver/evaluation.h"
@@ -51,14 +53,26 @@ public:
     static constexpr int SortDepth = 2;
     // With the evaluation's weights, nodes with this many empties order their moves by a search
     // on the evaluation instead, deeper with more empties: ((n - EvalDepthBase) / EvalDepthStep
-    // moves, at most EvalDepthMax), together with the opponent's replies (EvalMobility a reply,
-    // EvalScale a disc of the evaluation).
+    // moves, one more from EvalDeepFrom empties, whose subtrees repay a better order most; at
+    // most EvalDepthMax), together with the opponent's replies (EvalMobility a reply, EvalScale
+    // a disc of the evaluation).
     static constexpr int EvalSortMin = 14;
     static constexpr int EvalDepthBase = 8;
     static constexpr int EvalDepthStep = 4;
     static constexpr int EvalDepthMax = 6;
+    static constexpr int EvalDeepFrom = 24;
     static constexpr int EvalMobility = 32;
     static constexpr int EvalScale = 16;
+    // Once one move's value is known, the others are searched only far enough to tell that they
+    // are EvalWindow discs worse: their order among themselves matters little.
+    static constexpr int EvalWindow = 8;
+    // A node whose own evaluation is this many discs below alpha will most likely fail low, and
+    // then every move is searched whatever the order: its moves are ordered by their static
+    // evaluation only, which saves the searches for the nodes where the order pays.
+    static constexpr int EvalFailLowMargin = 8;
+    // The searches on the evaluation try the children in the order of their static evaluation
+    // from this depth up.
+    static constexpr int EvalSortedFrom = 2;
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
@@ -414,10 +428,38 @@ private:
                 return -EvalSearch(o, p, depth, -beta, -alpha);
             }
             int best = -eval::MaxValue - eval::UnitsPerDisc;
+            if (depth < EvalSortedFrom) {
+                for (TBits m = moves; m; m = B::WithoutFirst(m)) {
+                    const int sq = B::First(m);
+                    const TBits f = B::Flips(sq, p, o);
+                    const int v = -EvalSearch(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+                    if (v > best) {
+                        best = v;
+                        if (v > alpha) {
+                            if (v >= beta) break;
+                            alpha = v;
+                        }
+                    }
+                }
+                return best;
+            }
+            struct TChild {
+                TBits P, O;
+                int Key;
+            };
+            TChild children[B::Squares];
+            int count = 0;
             for (TBits m = moves; m; m = B::WithoutFirst(m)) {
                 const int sq = B::First(m);
                 const TBits f = B::Flips(sq, p, o);
-                const int v = -EvalSearch(o ^ f, p ^ f ^ B::Bit(sq), depth - 1, -beta, -alpha);
+                const TChild c{o ^ f, p ^ f ^ B::Bit(sq),
+                               -eval::Evaluate(*S.Weights, o ^ f, p ^ f ^ B::Bit(sq))};
+                int j = count++;
+                for (; j > 0 && children[j - 1].Key < c.Key; --j) children[j] = children[j - 1];
+                children[j] = c;
+            }
+            for (int i = 0; i < count; ++i) {
+                const int v = -EvalSearch(children[i].P, children[i].O, depth - 1, -beta, -alpha);
                 if (v > best) {
                     best = v;
                     if (v > alpha) {
@@ -550,15 +592,27 @@ private:
 
     // Fastest first: the moves that leave the opponent the fewest replies (corners counted
     // twice), then parity and corners.
-    void Order(TMove* list, int count, TBits p, TBits o, int n)
+    void Order(TMove* list, int count, TBits p, TBits o, int n, int alpha)
     {
         const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
+        constexpr int wide = eval::MaxValue + 2 * eval::UnitsPerDisc;
+        const bool evaluated = Evaluated && S.Weights && n >= EvalSortMin;
+        int depth = 0;
+        if constexpr (Evaluated) {
+            if (evaluated && eval::Evaluate(*S.Weights, p, o) >=
+                                 (alpha - EvalFailLowMargin) * eval::UnitsPerDisc)
+                depth = std::clamp((n - EvalDepthBase) / EvalDepthStep + (n >= EvalDeepFrom), 0,
+                                   EvalDepthMax);
+        }
+        int bestValue = -wide; // the best move's value so far, the mover's view
         for (int i = 0; i < count; ++i) {
             TMove& m = list[i];
-            if (Evaluated && S.Weights && n >= EvalSortMin) {
-                const int depth = std::clamp((n - EvalDepthBase) / EvalDepthStep, 0, EvalDepthMax);
-                constexpr int wide = eval::MaxValue + 2 * eval::UnitsPerDisc;
-                const int v = EvalSearch(m.P, m.O, depth, -wide, wide);
+            if (evaluated) {
+                const int top = bestValue > -wide
+                                    ? std::min(wide, EvalWindow * eval::UnitsPerDisc - bestValue)
+                                    : wide;
+                const int v = EvalSearch(m.P, m.O, depth, -wide, top);
+                bestValue = std::max(bestValue, -v);
                 const TBits reply = B::Moves(m.P, m.O);
                 m.Key = -v * EvalScale / eval::UnitsPerDisc -
                         EvalMobility * (B::Count(reply) + B::Count(reply & B::Corners));
@@ -651,7 +705,7 @@ private:
                 }
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
-            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n);
+            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n, alpha);
             if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
                 S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
                 SplitSearch(list, i, count, alpha, beta, n, best, bestMove);

@@ -474,22 +474,23 @@ int RunSolveTool(const std::vector<std::string>& args, std::istream& in, std::os
     if (const int code = ParseOptions(args, options, out, err)) {
         return code > 0 ? code : failedWrite();
     }
-    // The midgame search (--depth) needs the evaluation's weights; the exact solve does not.
+    // The midgame search (--depth) needs the evaluation's weights. The exact solve orders its
+    // moves by them where it has them, and gives the same scores without: it takes the shipped
+    // file when that loads, and only a file named by --eval must.
     std::unique_ptr<const eval::TWeights> weights;
     std::optional<midgame::TMidgameSearch> search;
     std::optional<exact::TExactSolver> exactSolver;
-    if (options.Depth >= 0) {
-        eval::TLoadResult loaded = eval::LoadWeights(
-            options.EvalPath.empty() ? eval::DefaultWeightsPath() : options.EvalPath);
-        if (!loaded.Weights) {
-            err << "velmora-solve: error: " << loaded.Error << "\n";
-            return 1;
-        }
-        weights = std::move(loaded.Weights);
-        search.emplace(*weights, options.TableMegabytes, options.Threads);
-    } else {
-        exactSolver.emplace(options.TableMegabytes, options.Threads);
+    eval::TLoadResult loaded =
+        eval::LoadWeights(options.EvalPath.empty() ? eval::DefaultWeightsPath() : options.EvalPath);
+    if (!loaded.Weights && (options.Depth >= 0 || !options.EvalPath.empty())) {
+        err << "velmora-solve: error: " << loaded.Error << "\n";
+        return 1;
     }
+    weights = std::move(loaded.Weights);
+    if (options.Depth >= 0)
+        search.emplace(*weights, options.TableMegabytes, options.Threads);
+    else
+        exactSolver.emplace(options.TableMegabytes, options.Threads, weights.get());
     using TClock = std::chrono::steady_clock;
     TClock::time_point deadline{};
     if (exactSolver && options.TimeLimit > 0) {

@@ -483,7 +483,8 @@ TEST_F(ProblemPlayTest, ReplacingTheGameDuringALongSearchStopsAndWaitsForIt)
 
 TEST_F(ProblemPlayTest, ClosingTheWindowDuringTheRepliesStopsTheSearchAndCloses)
 {
-    // After the user's move the program searches 19 empties, which takes seconds.
+    // After the user's move the program searches 19 empties, which takes some tens of
+    // milliseconds at least.
     OpenWith(OneProblem(20, GameProblemAt(20)));
     sol->BtnNew->click();
     f->show();
@@ -491,8 +492,8 @@ TEST_F(ProblemPlayTest, ClosingTheWindowDuringTheRepliesStopsTheSearchAndCloses)
     QObject::connect(f, &TFormBoard::Closed, [&] { closed = true; });
     int movesAtClose = -1;
     bool replyingAtClose = false;
-    // Fires from the search's repaints, as a click on the close box would come in.
-    QTimer::singleShot(50, f, [&] {
+    // Fires from the search's first repaint, as a click on the close box would come in.
+    QTimer::singleShot(0, f, [&] {
         movesAtClose = E().GetMoveCount();
         replyingAtClose = Child<QLabel>(f, "LabelSolitaire")->text() == QStringLiteral("思考中");
         f->close();

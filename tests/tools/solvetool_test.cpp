@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -523,9 +524,10 @@ TEST(SolveToolTest, DepthGivesTheMidgameSearchsValues)
         for (const midgame::TMoveValue& m : all.Moves)
             moves += (moves.empty() ? "" : " ") + Square(m.Square) + ":" + Signed(m.Score);
         EXPECT_EQ(f[4], moves) << depth;
-        if (depth == 0)
+        if (depth == 0) {
             EXPECT_EQ(f[1], Signed(midgame::ValueToDiscs(eval::Evaluate(
                                 ShippedWeights(), position.Mover, position.Opponent))));
+        }
     }
     // A depth that reaches the end, or few empties: the exact solver's line.
     const TRun exactLine = RunTool({"--all"}, std::string(Board12) + " X\n");
@@ -603,8 +605,24 @@ TEST(SolveToolTest, RefusedDepthsAndWeights)
         EXPECT_EQ(r.Error.rfind("velmora-solve: error: weights file: ", 0), 0u) << r.Error;
         EXPECT_NE(r.Error.find(file), std::string::npos) << r.Error;
     }
-    // Without --depth no weights are read.
-    const TRun exactOnly = RunTool({"--eval", damaged}, std::string(Board12) + " X\n");
-    EXPECT_EQ(exactOnly.Code, 0);
-    EXPECT_EQ(Fields(exactOnly.Lines[0])[1], "+18");
+    // Named by --eval, the file must load for the exact solve too, which orders its moves by it.
+    const TRun named = RunTool({"--eval", damaged}, std::string(Board12) + " X\n");
+    EXPECT_EQ(named.Code, 1);
+    EXPECT_TRUE(named.Lines.empty());
+    // The shipped file only speeds the exact solve up: with it, and without it beside the
+    // program, the scores are the same.
+    const TRun ordered =
+        RunTool({"--all", "--eval", std::string(VELMORA_DATA_DIR) + "/veleval.dat"},
+                std::string(Board12) + " X\n");
+    const std::string empty = ::testing::TempDir() + "/no-weights";
+    std::filesystem::create_directories(empty);
+    setenv("VELMORA_PROGRAM_DIR", empty.c_str(), 1);
+    const TRun plain = RunTool({"--all"}, std::string(Board12) + " X\n");
+    unsetenv("VELMORA_PROGRAM_DIR");
+    for (const TRun* r : {&ordered, &plain}) {
+        EXPECT_EQ(r->Code, 0);
+        ASSERT_EQ(r->Lines.size(), 1u);
+        EXPECT_EQ(Fields(r->Lines[0])[1], "+18");
+    }
+    EXPECT_EQ(Fields(ordered.Lines[0])[4], Fields(plain.Lines[0])[4]);
 }
