@@ -34,6 +34,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Wider and taller than the window once was: the next-move list has the side to move's results
@@ -362,7 +365,9 @@ void TFormLib::CreatePanel()
     ImageGame = new TImageWidget(PanelBoard);
     ImageGame->setObjectName("ImageGame");
     ImageGame->move(16, 16);
-    ImageGame->SetImageSize(BoardPixels, BoardPixels);
+    // Drawn at the screen's pixel ratio, so that the small board is as sharp as the main one.
+    Scale = std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
+    ImageGame->SetImageSize(BoardPixels, BoardPixels, Scale);
     connect(ImageGame, &TImageWidget::MouseDown, this, &TFormLib::ImageGameMouseDown);
 
     auto shape = [this](TShape*& field, const char* name, TShape::Kind kind, QColor brush, int x,
@@ -382,8 +387,8 @@ void TFormLib::CreatePanel()
     label(LabelScore1, "LabelScore1", 188, 112);
     shape(ShapeTurn, "ShapeTurn", TShape::Kind::Square, Qt::black, 192, 144);
 
-    ImageBoard.SetSize(BoardPixels, BoardPixels);
-    ImageDisc.SetSize(3 * CellSize, 2 * CellSize);
+    ImageBoard.SetSize(BoardPixels * Scale, BoardPixels * Scale);
+    ImageDisc.SetSize(3 * CellSize * Scale, 2 * CellSize * Scale);
 
     ToolBar1 = new QToolBar(PanelBoard);
     ToolBar1->setObjectName("ToolBar1");
@@ -480,11 +485,11 @@ void TFormLib::FormCreate()
 {
     LibBoard = std::make_unique<TGameBoard>();
     LibBoard->SetImages(&ImageBoard, &ImageDisc);
-    LibBoard->SetMargins(CellSize, CellSize);
-    LibBoard->SetCellSize(CellSize, CellSize);
+    LibBoard->SetMargins(CellSize * Scale, CellSize * Scale);
+    LibBoard->SetCellSize(CellSize * Scale, CellSize * Scale);
     LibBoard->DrawBoardBackground(ImageBoard, StandardBoard, 0, 0);
     LibBoard->DrawDiscSprites(ImageDisc);
-    ImageGame->Canvas.CopyRect(0, 0, BoardPixels, BoardPixels, ImageBoard, 0, 0);
+    ImageGame->Canvas.CopyRect(0, 0, BoardPixels * Scale, BoardPixels * Scale, ImageBoard, 0, 0);
     StartAtF5();
 }
 

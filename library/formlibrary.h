@@ -121,6 +121,8 @@ public:
     QLabel* LabelScore1 = nullptr;
     TCanvas ImageBoard;
     TCanvas ImageDisc;
+    // Canvas pixels per pixel of the small board: the screen's pixel ratio, rounded up.
+    int Scale = 1;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr; // the position after F5
     QToolButton* ToolButton2 = nullptr; // back

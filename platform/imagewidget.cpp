@@ -3,21 +3,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TImageWidget::TImageWidget(QWidget* parent) : QWidget(parent)
 {
     Canvas.OnChanged = [this] { repaint(); };
 }
 
-void TImageWidget::SetImageSize(int width, int height)
+void TImageWidget::SetImageSize(int width, int height, int scale)
 {
-    Canvas.SetSize(width, height);
+    scale = std::max(1, scale);
+    Canvas.SetSize(width * scale, height * scale);
     setFixedSize(width, height);
 }
 
 void TImageWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, Canvas.GetImage());
+    p.drawImage(rect(), Canvas.GetImage());
 }
 
 void TImageWidget::mousePressEvent(QMouseEvent* event)

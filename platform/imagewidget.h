@@ -12,8 +12,10 @@ public:
     explicit TImageWidget(QWidget* parent = nullptr);
 
     TCanvas Canvas;
-    // Resizes widget and canvas together.
-    void SetImageSize(int width, int height);
+    // Resizes widget and canvas together: the canvas scale times the widget's size in each
+    // direction, so that on a screen of that pixel ratio every canvas pixel is a device pixel.
+    // Mouse positions stay in the widget's own coordinates.
+    void SetImageSize(int width, int height, int scale = 1);
 
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
