@@ -18,6 +18,7 @@
 // BM_StopLatency/<threads>: how long a search takes to return after RequestStop: med_ms, max_ms.
 // 0 threads: every core.
 #include "bench/bench_figures.h"
+#include "engine/endgame_bits.h"
 #include "solver/evaluation.h"
 #include "solver/exactsolver.h"
 #include "solver/midgame.h"
@@ -52,22 +53,10 @@ const eval::TWeights& Weights()
     return *loaded.Weights;
 }
 
+// The discs of o that p flips at sq, none when sq is taken or the move is illegal.
 uint64_t Flips(uint64_t p, uint64_t o, int sq)
 {
-    if (((p | o) >> sq) & 1) return 0;
-    uint64_t flips = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (!dx && !dy) continue;
-            uint64_t run = 0;
-            int x = sq % 8 + dx, y = sq / 8 + dy;
-            while (x >= 0 && x < 8 && y >= 0 && y < 8 && (o >> (y * 8 + x) & 1)) {
-                run |= uint64_t{1} << (y * 8 + x);
-                x += dx, y += dy;
-            }
-            if (run && x >= 0 && x < 8 && y >= 0 && y < 8 && (p >> (y * 8 + x) & 1)) flips |= run;
-        }
-    return flips;
+    return ((p | o) >> sq) & 1 ? 0 : endgame::bits::Flips(sq, p, o);
 }
 
 bool CanMove(uint64_t p, uint64_t o)
