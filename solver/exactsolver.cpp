@@ -226,10 +226,11 @@ struct TExactSolver::TImpl {
     // Buckets used by some search since the table was last cleared: the part ClearTable wipes.
     std::size_t TouchedBuckets = 0;
     void UseBuckets(int empties);
-    detail::TTable Table;
-    int ThreadCount = 1;
+    // Read by every node: a cache line that nothing written often shares.
+    alignas(64) detail::TTable Table;
     std::atomic<int> Stop{0};
-    std::atomic<int> JobRunning{0};
+    int ThreadCount = 1;
+    alignas(64) std::atomic<int> JobRunning{0};
     detail::TSplitBoard Splits;
     std::vector<std::unique_ptr<TThreadState>> States; // [0] is the caller's
     std::vector<std::thread> Helpers;

@@ -66,21 +66,29 @@ struct TSplit {
 };
 
 // Splits open for helpers, and how many helpers wait for work.
-struct TSplitBoard {
+// Every deep node reads Available and IdleHelpers, and the helpers write them and the lock
+// often: each has a cache line of its own, so that the writes do not slow down the reads of the
+// others (nor of the table's address and the stop request beside the board).
+struct alignas(64) TSplitBoard {
     static constexpr int Capacity = 512;
-    std::atomic<int> Lock{0};
+    alignas(64) std::atomic<int> Lock{0};
+    int OpenCount = 0; // under Lock
     TSplit* Open[Capacity] = {};
-    int OpenCount = 0;             // under Lock
-    std::atomic<int> Available{0}; // OpenCount, read without the lock
-    std::atomic<int> IdleHelpers{0};
+    alignas(64) std::atomic<int> Available{0}; // OpenCount, read without the lock
+    alignas(64) std::atomic<int> IdleHelpers{0};
     // Changes when a split opens or the job ends; helpers sleep on it.
-    std::atomic<unsigned> Signal{0};
+    alignas(64) std::atomic<unsigned> Signal{0};
+    char Padding[60] = {};
 };
 
 inline void LockBoard(TSplitBoard& board)
 {
     // Held for a few hundred cycles; its holder may lose its core on a busy machine, though.
-    for (unsigned spins = 1; board.Lock.exchange(1, std::memory_order_acquire) != 0; ++spins) {
+    // Waiting threads only read the lock's line until it is free (test and test-and-set).
+    for (unsigned spins = 1;; ++spins) {
+        if (board.Lock.load(std::memory_order_relaxed) == 0 &&
+            board.Lock.exchange(1, std::memory_order_acquire) == 0)
+            return;
         if (spins % 64 == 0) std::this_thread::yield();
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
@@ -115,7 +123,8 @@ inline TSplit* TakeSplit(TSplitBoard& board, const TSplit* under = nullptr)
     return chosen;
 }
 
-struct TThreadState {
+// One cache line or more each: every node writes its thread's node count.
+struct alignas(64) TThreadState {
     TTable* Table = nullptr;
     TSplitBoard* Splits = nullptr;
     TSplit* Current = nullptr;               // the split this thread works under
