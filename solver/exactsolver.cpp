@@ -23,9 +23,10 @@
 // The root of a search and the threads. The caller's thread searches as thread 0; the others,
 // made with the solver, sleep between searches and, while a deep enough one runs, take the moves
 // of the nodes it opens to them (young brothers wait; see exactsolver_search.h). The root's value
-// comes from null-window searches that close in on it; then the moves are tested in square order
-// against it, so that among equally good moves the lowest square (a1 = 0, ..., h8 = 63) is the
-// best move, whatever the threads did. Every move's score of a root deep enough for the helpers
+// comes from null-window searches that close in on it, each taking the root's moves one by one in
+// a fixed order, so that among equally good moves the first in that order is the best move,
+// whatever the threads did: the lowest square (a1 = 0, ..., h8 = 63), or with the evaluation the
+// move it rates highest. Every move's score of a root deep enough for the helpers
 // is searched the other way round: each thread takes a root move of its own (and, with none
 // left, helps the others' nodes), since one move's short searches one after the other keep few
 // threads busy.
@@ -265,6 +266,14 @@ struct TExactSolver::TImpl {
     // Where the null-window searches of a root start: the evaluation's estimate when there is
     // one (8 x 8), else 0.
     template <class B> int RootGuess(typename B::TBits p, typename B::TBits o) const;
+    // Puts the root's moves in the order SolveBest takes them, which also decides the best move
+    // among equal ones: with the evaluation (8 x 8), by a short search on it after each move, the
+    // likeliest best first (equal values as RootMoves left them); else in square order. The
+    // order depends on the position and the weights alone. Returns the estimate of the root's
+    // value that the null-window tests start from (as RootGuess).
+    template <class B>
+    int OrderRoot(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* moves,
+                  int count) const;
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -601,6 +610,45 @@ int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) con
     }
 }
 
+template <class B>
+int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
+                                   TRootMove<typename B::TBits>* moves, int count) const
+{
+    const auto bySquare = [](const auto& a, const auto& b) { return a.Square < b.Square; };
+    if constexpr (std::is_same_v<B, TBoard8>) {
+        if (!Weights) {
+            std::sort(moves, moves + count, bySquare);
+            return 0;
+        }
+        const int empties = B::Total - B::Count(p | o);
+        // One move less than the root's estimate searches, after each move: together they
+        // give the same value, and every move its own.
+        const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, GuessDepth - 1);
+        constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
+        TEstimate estimate{*Weights, Stop};
+        int best = -wide;
+        for (int i = 0; i < count; ++i) {
+            moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, wide);
+            best = std::max(best, moves[i].Key);
+        }
+        // Insertion, stable: equal values keep the fewest-replies order.
+        for (int i = 1; i < count; ++i) {
+            const TRootMove<typename B::TBits> m = moves[i];
+            int j = i;
+            for (; j > 0 && moves[j - 1].Key < m.Key; --j) moves[j] = moves[j - 1];
+            moves[j] = m;
+        }
+        if (empties < GuessMinEmpties || count == 0) return 0;
+        const int discs = (best + (best >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
+                          (2 * eval::UnitsPerDisc) * 2;
+        return std::clamp(discs, -64, 64);
+    } else {
+        (void)p, (void)o;
+        std::sort(moves, moves + count, bySquare);
+        return 0;
+    }
+}
+
 TPosition8 PositionFromCells(const int32_t* cells, int side)
 {
     TPosition8 p;
@@ -675,22 +723,60 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     TRootMove<typename B::TBits> moves[B::Squares];
     int count = 0;
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
-    // The root's value first; then, in square order, the moves that reach it.
-    int best = 0;
-    r.Complete = s.Exact(p, o, RootGuess<B>(p, o), best);
-    std::sort(moves, moves + count,
-              [](const auto& a, const auto& b) { return a.Square < b.Square; });
+    // The root's value by null-window tests that close in on it, each taking the moves in the
+    // root's order until one reaches the bound. The test that sets the final lower bound found
+    // the first move in that order to reach the value (the moves before it fell short of a bound
+    // not above the value), and that move is the best: no move needs a test of its own.
+    const int guess = OrderRoot<B>(p, o, moves, count);
+    int lower = -MaxScore, upper = MaxScore;
+    int b = std::clamp(guess, lower + 1, upper);
+    int bestIndex = -1;
+    r.Complete = true;
+    while (lower < upper) {
+        int v = -MaxScore - 1, reached = -1;
+        for (int i = 0; i < count; ++i) {
+            int answer = 0;
+            if (!s.Run(*States[0], moves[i].P, moves[i].O, -b, -b + 1, answer)) {
+                r.Complete = false;
+                break;
+            }
+            v = std::max(v, -answer);
+            if (-answer >= b) {
+                reached = i;
+                break;
+            }
+        }
+        if (!r.Complete) break;
+        if (reached >= 0) {
+            lower = std::max(lower, v);
+            bestIndex = reached;
+        } else {
+            upper = std::min(upper, v);
+        }
+        if (lower >= upper) break;
+        // Scores are nearly always even (always under the standard rule): even bounds while
+        // they can be.
+        if (reached >= 0)
+            b = std::min((lower + 2) & ~1, upper);
+        else
+            b = std::max(upper & ~1, lower + 1);
+    }
     most = std::max(most, 1);
-    for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
-        // The move reaches best when the opponent's answer cannot beat -best.
+    if (r.Complete) {
+        r.Optimal = 1;
+        r.BestMove = CallerSquare<B>(moves[bestIndex].Square);
+        s.Current.MovesDone = bestIndex + 1;
+    }
+    // Further optimal moves, where asked for, among the moves after the best one.
+    for (int i = bestIndex + 1; i < count && r.Complete && r.Optimal < most; ++i) {
+        // The move reaches the value when the opponent's answer cannot beat it.
         bool answerBeats = true;
-        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
-        if (r.Complete && !answerBeats && r.Optimal++ == 0)
-            r.BestMove = CallerSquare<B>(moves[i].Square);
+        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -lower + 1, answerBeats);
+        if (r.Complete && !answerBeats) ++r.Optimal;
         if (r.Complete) ++s.Current.MovesDone;
     }
     if (r.Complete) {
-        r.Score = best;
+        r.Score = lower;
     } else {
         r.BestMove = -1;
         r.Optimal = 0;
