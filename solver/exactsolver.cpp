@@ -89,6 +89,10 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
 // GuessDepth moves, shallower for the smaller positions, whose solves cost little more.
 constexpr int GuessMinEmpties = 16;
 constexpr int GuessDepth = 8;
+// SolveBest's root order (and estimate) searches deeper, up to OrderDepth moves in all:
+// a null-window test that starts 2 discs closer saves far more than the search costs.
+constexpr int OrderDepth = 10;
+constexpr int OrderWindow = 8;
 
 // A root's estimate: alpha-beta on the evaluation, in its units. It gives up (Stopped) when the
 // stop is asked, looking every few hundred nodes.
@@ -97,6 +101,8 @@ struct TEstimate {
     const std::atomic<int>& Stop;
     unsigned Nodes = 0;
     bool Stopped = false;
+    // From this depth up the children are searched in the order of their static evaluation.
+    static constexpr int SortedFrom = 2;
 
     int Search(uint64_t p, uint64_t o, int depth, int alpha, int beta);
 };
@@ -112,11 +118,25 @@ int TEstimate::Search(uint64_t p, uint64_t o, int depth, int alpha, int beta)
             return FinalScore<TBoard8>(p, o, TCountRule::Standard) * eval::UnitsPerDisc;
         return -Search(o, p, depth, -beta, -alpha);
     }
-    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    struct TChild {
+        uint64_t P, O;
+        int Key;
+    };
+    TChild children[64];
+    int count = 0;
     for (uint64_t m = moves; m; m &= m - 1) {
         const int sq = TBoard8::First(m);
         const uint64_t f = TBoard8::Flips(sq, p, o);
-        const int v = -Search(o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
+        TChild c{o ^ f, p ^ f ^ TBoard8::Bit(sq), 0};
+        // Deep enough, the children in the order of their static evaluation.
+        if (depth >= SortedFrom) c.Key = -eval::Evaluate(Weights, c.P, c.O);
+        int j = count++;
+        for (; j > 0 && children[j - 1].Key < c.Key; --j) children[j] = children[j - 1];
+        children[j] = c;
+    }
+    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    for (int i = 0; i < count; ++i) {
+        const int v = -Search(children[i].P, children[i].O, depth - 1, -beta, -alpha);
         if (v > best) {
             best = v;
             if (v > alpha) {
@@ -621,14 +641,17 @@ int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
             return 0;
         }
         const int empties = B::Total - B::Count(p | o);
-        // One move less than the root's estimate searches, after each move: together they
-        // give the same value, and every move its own.
-        const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, GuessDepth - 1);
+        // A search after each move, the best one's value the root's estimate.
+        const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, OrderDepth - 1);
         constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
         TEstimate estimate{*Weights, Stop};
         int best = -wide;
         for (int i = 0; i < count; ++i) {
-            moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, wide);
+            // Once one move's value is known, the others only far enough to tell that they are
+            // OrderWindow discs worse: their order among themselves matters little.
+            const int top =
+                best > -wide ? std::min(wide, OrderWindow * eval::UnitsPerDisc - best) : wide;
+            moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, top);
             best = std::max(best, moves[i].Key);
         }
         // Insertion, stable: equal values keep the fewest-replies order.
