@@ -225,6 +225,15 @@ struct TExactSolver::TImpl {
     // Root moves searched side by side, each by one thread (whose nodes still share their moves
     // with the threads left idle): the moves of Root.Moves not yet taken, until none is left.
     template <class B> void RootWork(TThreadState& s);
+    // The moves of a root test not yet taken (RootTest), until none is left.
+    template <class B> void RootTestWork(TThreadState& s);
+    // Whether a root move reaches b (null-window tests in the order of moves): the first that
+    // does (-1 when none does) and the value (fail-soft: that move's lower bound, else the best
+    // upper bound). With the helpers awake the moves after the first are searched side by side,
+    // a move to a thread. False when stopped.
+    template <class B>
+    bool RootTest(const TRootMove<typename B::TBits>* moves, int count, int b, int& reached,
+                  int& value);
     // Thread 0, once every root move is taken: helps the others until the last one is proven.
     void AwaitRoot();
     void Helper(int id);
@@ -278,6 +287,13 @@ struct TExactSolver::TImpl {
         void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
+        // A null-window test of SolveBest's root: whether each move reaches Bound, the moves
+        // taken in order; Reached is the first found to (Count while none is). Each move is
+        // searched under its own Cancel, which stops it once a move before it reaches the bound.
+        int Bound = 0;
+        std::atomic<int> Reached{0};
+        int Values[128] = {};
+        detail::TSplit Cancel[128];
     };
     TRootJob Root;
     std::mutex RootMutex; // Root.Best, Root.Result, Current, and the onMove calls
@@ -584,6 +600,100 @@ template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
     }
 }
 
+template <class B> void TExactSolver::TImpl::RootTestWork(TThreadState& s)
+{
+    const auto* moves = static_cast<const TRootMove<typename B::TBits>*>(Root.Moves);
+    for (;;) {
+        const int i = Root.Next.fetch_add(1, std::memory_order_acq_rel);
+        if (i >= Root.Count) return;
+        // A move after one that reaches the bound need not be searched.
+        if (i < Root.Reached.load(std::memory_order_acquire) && !Root.Failed.load()) {
+            s.Aborted = false;
+            s.Current = &Root.Cancel[i];
+            const int answer = Entry(s, moves[i].P, moves[i].O, -Root.Bound, -Root.Bound + 1);
+            s.Current = nullptr;
+            if (!s.Aborted) {
+                const int v = std::clamp(-answer, -MaxScore, MaxScore);
+                Root.Values[i] = v;
+                if (v >= Root.Bound) {
+                    int seen = Root.Reached.load();
+                    while (i < seen && !Root.Reached.compare_exchange_weak(seen, i)) {
+                    }
+                    for (int j = i + 1; j < Root.Count; ++j) Root.Cancel[j].Cut.store(1);
+                }
+            } else if (Stop.load() != 0) {
+                Root.Failed.store(true);
+            }
+            // Otherwise a move before this one reached the bound: its value is not needed.
+            s.Aborted = false;
+        }
+        Root.Done.fetch_add(1, std::memory_order_release);
+    }
+}
+
+template <class B>
+bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, int count, int b,
+                                   int& reached, int& value)
+{
+    TThreadState& s = *States[0];
+    value = -MaxScore - 1;
+    reached = -1;
+    // The first move alone (its nodes shared with the helpers): a test that reaches the bound
+    // mostly does so at the first.
+    int answer = 0;
+    if (!Run(s, moves[0].P, moves[0].O, -b, -b + 1, answer)) return false;
+    value = -answer;
+    if (value >= b) {
+        reached = 0;
+        return true;
+    }
+    if (!Engaged || count < 3) {
+        for (int i = 1; i < count; ++i) {
+            if (!Run(s, moves[i].P, moves[i].O, -b, -b + 1, answer)) return false;
+            value = std::max(value, -answer);
+            if (-answer >= b) {
+                reached = i;
+                return true;
+            }
+        }
+        return true;
+    }
+    // The others a move to a thread (a thread without one helps the others' nodes): all of them
+    // are searched when none reaches the bound, the usual case here, and whole moves share
+    // better than the nodes of one. No helper works on a root job now: the last test's moves
+    // were all done, and a helper still in its loop takes moves only by Next, set last.
+    // A helper of the last test may still read the job's moves, count and work: they are the
+    // same for every test of a root and written only by its first.
+    void (*work)(TImpl&, TThreadState&) = [](TImpl& impl, TThreadState& state) {
+        impl.RootTestWork<B>(state);
+    };
+    if (Root.Work != work || Root.Moves != moves || Root.Count != count) {
+        Root.Work = work;
+        Root.Moves = moves;
+        Root.Count = count;
+    }
+    Root.Bound = b;
+    Root.Reached.store(count);
+    Root.Failed.store(false);
+    for (int i = 0; i < count; ++i) Root.Cancel[i].Cut.store(0);
+    Root.Done.store(1);
+    Root.Next.store(1, std::memory_order_release);
+    Root.Active.store(true, std::memory_order_release);
+    Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+    Splits.Signal.notify_all();
+    RootTestWork<B>(s);
+    AwaitRoot();
+    if (Root.Failed.load()) return false;
+    const int first = Root.Reached.load();
+    if (first < count) {
+        reached = first;
+        value = Root.Values[first];
+        return true;
+    }
+    for (int i = 1; i < count; ++i) value = std::max(value, Root.Values[i]);
+    return true;
+}
+
 void TExactSolver::TImpl::AwaitRoot()
 {
     TThreadState& s = *States[0];
@@ -756,19 +866,8 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     int bestIndex = -1;
     r.Complete = true;
     while (lower < upper) {
-        int v = -MaxScore - 1, reached = -1;
-        for (int i = 0; i < count; ++i) {
-            int answer = 0;
-            if (!s.Run(*States[0], moves[i].P, moves[i].O, -b, -b + 1, answer)) {
-                r.Complete = false;
-                break;
-            }
-            v = std::max(v, -answer);
-            if (-answer >= b) {
-                reached = i;
-                break;
-            }
-        }
+        int v = 0, reached = -1;
+        r.Complete = RootTest<B>(moves, count, b, reached, v);
         if (!r.Complete) break;
         if (reached >= 0) {
             lower = std::max(lower, v);

@@ -537,4 +537,31 @@ TEST(ExactSolverTest, WeightsTakenAwayOrderAsWithout)
     EXPECT_EQ(again.BestMove, without.BestMove);
 }
 
+// SolveBest's root tests share the moves after the first among the threads: a stop at any moment
+// of them ends the search without a move, and the next search is whole. The stops come at
+// different times, so that some meet the first move's search and some the shared ones.
+TEST(ExactSolverTest, StopDuringSolveBestOnSeveralThreads)
+{
+    TExactSolver solver(16, 4, &Weights());
+    const TPosition8 pos = LongPosition();
+    for (int wait : {5, 40, 150}) {
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            solver.RequestStop();
+        });
+        const TSolveResult r = solver.SolveBest(pos, TCountRule::Standard);
+        stopper.join();
+        solver.ClearStopRequest(); // in case the search ended before the stop came
+        if (r.Complete) continue;
+        EXPECT_EQ(r.BestMove, -1) << wait;
+        EXPECT_EQ(r.Optimal, 0) << wait;
+        const auto& p = *std::find_if(Solved().begin(), Solved().end(),
+                                      [](const auto& s) { return s.Empties == 18; });
+        const TSolveResult again =
+            solver.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone);
+        EXPECT_TRUE(again.Complete) << wait;
+        EXPECT_EQ(again.Score, p.BestScore) << wait;
+    }
+}
+
 } // namespace
