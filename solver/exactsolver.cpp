@@ -23,13 +23,14 @@
 // The root of a search and the threads. The caller's thread searches as thread 0; the others,
 // made with the solver, sleep between searches and, while a deep enough one runs, take the moves
 // of the nodes it opens to them (young brothers wait; see exactsolver_search.h). The root's value
-// comes from null-window searches that close in on it, each taking the root's moves one by one in
-// a fixed order, so that among equally good moves the first in that order is the best move,
-// whatever the threads did: the lowest square (a1 = 0, ..., h8 = 63), or with the evaluation the
-// move it rates highest. Every move's score of a root deep enough for the helpers
-// is searched the other way round: each thread takes a root move of its own (and, with none
-// left, helps the others' nodes), since one move's short searches one after the other keep few
-// threads busy.
+// comes from null-window searches that close in on it; then the moves are tested in square order
+// against it, so that among equally good moves the lowest square (a1 = 0, ..., h8 = 63) is the
+// best move, whatever the threads did. With the evaluation (8 x 8) the null-window tests take the
+// root's moves one by one in the order it gives them, so that the first in that order to reach
+// the value is the best move, and no move needs a test of its own. Every move's score of a root
+// deep enough for the helpers is searched the other way round: each thread takes a root move of its
+// own (and, with none left, helps the others' nodes), since one move's short searches one after the
+// other keep few threads busy.
 //
 // The root is written once for every board type; the search entry of the board a search belongs
 // to takes its position in 128 bits, wide enough for the 10 x 10 boards.
@@ -302,11 +303,11 @@ struct TExactSolver::TImpl {
     // Where the null-window searches of a root start: the evaluation's estimate when there is
     // one (8 x 8), else 0.
     template <class B> int RootGuess(typename B::TBits p, typename B::TBits o) const;
-    // Puts the root's moves in the order SolveBest takes them, which also decides the best move
-    // among equal ones: with the evaluation (8 x 8), by a short search on it after each move, the
-    // likeliest best first (equal values as RootMoves left them); else in square order. The
-    // order depends on the position and the weights alone. Returns the estimate of the root's
-    // value that the null-window tests start from (as RootGuess).
+    // With the evaluation (8 x 8), puts the root's moves in the order SolveBest takes them, which
+    // also decides the best move among equal ones: by a short search on the evaluation after
+    // each move, the likeliest best first (equal values as RootMoves left them), an order that
+    // depends on the position and the weights alone. Returns the estimate of the root's value
+    // that the null-window tests start from (as RootGuess).
     template <class B>
     int OrderRoot(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* moves,
                   int count) const;
@@ -744,12 +745,8 @@ template <class B>
 int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
                                    TRootMove<typename B::TBits>* moves, int count) const
 {
-    const auto bySquare = [](const auto& a, const auto& b) { return a.Square < b.Square; };
     if constexpr (std::is_same_v<B, TBoard8>) {
-        if (!Weights) {
-            std::sort(moves, moves + count, bySquare);
-            return 0;
-        }
+        if (!Weights) return 0;
         const int empties = B::Total - B::Count(p | o);
         // A search after each move, the best one's value the root's estimate.
         const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, OrderDepth - 1);
@@ -776,8 +773,7 @@ int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
                           (2 * eval::UnitsPerDisc) * 2;
         return std::clamp(discs, -64, 64);
     } else {
-        (void)p, (void)o;
-        std::sort(moves, moves + count, bySquare);
+        (void)p, (void)o, (void)moves, (void)count;
         return 0;
     }
 }
@@ -856,10 +852,36 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     TRootMove<typename B::TBits> moves[B::Squares];
     int count = 0;
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
-    // The root's value by null-window tests that close in on it, each taking the moves in the
-    // root's order until one reaches the bound. The test that sets the final lower bound found
-    // the first move in that order to reach the value (the moves before it fell short of a bound
-    // not above the value), and that move is the best: no move needs a test of its own.
+    most = std::max(most, 1);
+    if (!std::is_same_v<B, TBoard8> || !Weights) {
+        // The root's value first, its moves ordered as any node's; then, in square order, the
+        // moves that reach it.
+        int best = 0;
+        r.Complete = s.Exact(p, o, 0, best);
+        std::sort(moves, moves + count,
+                  [](const auto& a, const auto& b) { return a.Square < b.Square; });
+        for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
+            // The move reaches best when the opponent's answer cannot beat -best.
+            bool answerBeats = true;
+            r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
+            if (r.Complete && !answerBeats && r.Optimal++ == 0)
+                r.BestMove = CallerSquare<B>(moves[i].Square);
+            if (r.Complete) ++s.Current.MovesDone;
+        }
+        if (r.Complete) {
+            r.Score = best;
+        } else {
+            r.BestMove = -1;
+            r.Optimal = 0;
+        }
+        s.End(r);
+        return r;
+    }
+    // With the evaluation, the root's value by null-window tests that close in on it, each
+    // taking the moves in the evaluation's order until one reaches the bound. The test that sets
+    // the final lower bound found the first move in that order to reach the value (the moves
+    // before it fell short of a bound not above the value), and that move is the best: no move
+    // needs a test of its own.
     const int guess = OrderRoot<B>(p, o, moves, count);
     int lower = -MaxScore, upper = MaxScore;
     int b = std::clamp(guess, lower + 1, upper);
@@ -883,7 +905,6 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
         else
             b = std::max(upper & ~1, lower + 1);
     }
-    most = std::max(most, 1);
     if (r.Complete) {
         r.Optimal = 1;
         r.BestMove = CallerSquare<B>(moves[bestIndex].Square);
