@@ -590,8 +590,8 @@ private:
         bestMove = packed % 256;
     }
 
-    // Fastest first: the moves that leave the opponent the fewest replies (corners counted
-    // twice), then parity and corners.
+    // The keys of fastest first, highest first: the moves that leave the opponent the fewest
+    // replies (corners counted twice), then parity and corners.
     void Order(TMove* list, int count, TBits p, TBits o, int n, int alpha)
     {
         const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
@@ -632,10 +632,25 @@ private:
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;
         }
-        for (int i = 1; i < count; ++i) {
+    }
+
+    // The move of list[from..count) with the highest key to from: most nodes cut at their first
+    // or second move, so picking the next one when it is needed costs less than sorting them all.
+    static void TakeBest(TMove* list, int from, int count)
+    {
+        int best = from;
+        for (int i = from + 1; i < count; ++i)
+            if (list[i].Key > list[best].Key) best = i;
+        if (best != from) std::swap(list[from], list[best]);
+    }
+
+    // list[from..count) by key, highest first, for the threads that take them in turn.
+    static void SortByKey(TMove* list, int from, int count)
+    {
+        for (int i = from + 1; i < count; ++i) {
             const TMove m = list[i];
             int j = i;
-            while (j > 0 && list[j - 1].Key < m.Key) {
+            while (j > from && list[j - 1].Key < m.Key) {
                 list[j] = list[j - 1];
                 --j;
             }
@@ -705,9 +720,13 @@ private:
                 }
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
-            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n, alpha);
+            if (i >= first && count - first > 1) {
+                if (i == first) Order(list + first, count - first, p, o, n, alpha);
+                TakeBest(list, i, count);
+            }
             if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
                 S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+                if (count - first > 1) SortByKey(list, i + 1, count);
                 SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
                 if (S.Aborted) return 0;
                 break;
