@@ -226,7 +226,9 @@ private:
         return -Shallow(o, p, -beta, -alpha, n, true);
     }
 
-    // The opponent's stable discs bound the score from above.
+    // The opponent's stable discs bound the score from above. (The mover's bound it from below
+    // too, but that cut is found by the children's first one at a smaller cost than looking
+    // for it at every node.)
     int StabilityCut(TBits p, TBits o, int alpha) const
     {
         if (alpha < Total - 2 * B::Count(o)) return Infinity;
@@ -364,15 +366,19 @@ private:
         return false;
     }
 
+    // No set of moves has every square: the mark of replies not yet known.
+    static constexpr TBits Unknown = ~TBits{0};
+
     struct TMove {
         TBits P, O; // the position after it, from the opponent's side
         int Square;
         int Key;
+        TBits Replies; // the opponent's moves there once ordering has found them, else Unknown
     };
 
     int Child(const TMove& m, int alpha, int beta, int n)
     {
-        return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1)
+        return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1, m.Replies)
                                   : -Shallow(m.P, m.O, -beta, -alpha, n - 1, false);
     }
 
@@ -613,7 +619,7 @@ private:
                                     : wide;
                 const int v = EvalSearch(m.P, m.O, depth, -wide, top);
                 bestValue = std::max(bestValue, -v);
-                const TBits reply = B::Moves(m.P, m.O);
+                const TBits reply = m.Replies = B::Moves(m.P, m.O);
                 m.Key = -v * EvalScale / eval::UnitsPerDisc -
                         EvalMobility * (B::Count(reply) + B::Count(reply & B::Corners));
                 continue;
@@ -622,7 +628,7 @@ private:
                 m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
                 continue;
             }
-            const TBits reply = B::Moves(m.P, m.O);
+            const TBits reply = m.Replies = B::Moves(m.P, m.O);
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
             // Few empty squares next to the mover's discs: few replies later on too.
             key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
@@ -658,14 +664,15 @@ private:
         }
     }
 
-    int Deep(TBits p, TBits o, int alpha, int beta, int n)
+    // known: p's moves when the parent's ordering has found them.
+    int Deep(TBits p, TBits o, int alpha, int beta, int n, TBits known = Unknown)
     {
         ++S.Nodes;
         if (Stopped()) {
             S.Aborted = true;
             return 0;
         }
-        const TBits moves = B::Moves(p, o);
+        const TBits moves = known != Unknown ? known : B::Moves(p, o);
         if (!moves) {
             if (!B::Moves(o, p)) return Final(p, n);
             return -Deep(o, p, -beta, -alpha, n);
@@ -689,24 +696,7 @@ private:
         for (TBits m = moves; m; m = B::WithoutFirst(m)) {
             const int sq = B::First(m);
             const TBits f = B::Flips(sq, p, o);
-            list[count++] = TMove{o ^ f, p ^ f ^ B::Bit(sq), sq, 0};
-        }
-
-        // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
-        if (n >= EtcMin) {
-            // The children's buckets are far apart in memory: ask for all of them at once.
-            uint64_t hashes[B::Squares];
-            for (int i = 0; i < count; ++i) {
-                hashes[i] = B::Hash(list[i].P, list[i].O);
-                __builtin_prefetch(Bucket(hashes[i]));
-            }
-            for (int i = 0; i < count; ++i) {
-                TFound child;
-                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
-                    Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
-                    return -child.Upper;
-                }
-            }
+            list[count++] = TMove{o ^ f, p ^ f ^ B::Bit(sq), sq, 0, Unknown};
         }
 
         // The table's move first: at a cut it saves ordering the others.
@@ -718,10 +708,34 @@ private:
                     first = 1;
                     break;
                 }
+        bool ordered = false;
+
+        // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
+        if (n >= EtcMin) {
+            // The children's buckets are far apart in memory: ask for all of them at once, and
+            // order the moves while they come when the keys are cheap.
+            uint64_t hashes[B::Squares];
+            for (int i = 0; i < count; ++i) {
+                hashes[i] = B::Hash(list[i].P, list[i].O);
+                __builtin_prefetch(Bucket(hashes[i]));
+            }
+            if (n < (Evaluated && S.Weights ? EvalSortMin : SortMin) && count - first > 1) {
+                Order(list + first, count - first, p, o, n, alpha);
+                ordered = true;
+            }
+            for (int i = 0; i < count; ++i) {
+                TFound child;
+                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
+                    Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
+                    return -child.Upper;
+                }
+            }
+        }
+
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
             if (i >= first && count - first > 1) {
-                if (i == first) Order(list + first, count - first, p, o, n, alpha);
+                if (i == first && !ordered) Order(list + first, count - first, p, o, n, alpha);
                 TakeBest(list, i, count);
             }
             if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
