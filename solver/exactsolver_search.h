@@ -46,7 +46,12 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 8;
+    // Deep nodes with fewer empties keep out of the table: they are about as many as all the
+    // others together, each subtree is small, and their entries would cost a trip to memory
+    // each and push out the entries that save more. Enhanced transposition cutoffs start one
+    // above, where the children are in the table.
+    static constexpr int TableMin = 9;
+    static constexpr int EtcMin = TableMin + 1;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
     static constexpr int SortMin = 16;
@@ -679,9 +684,10 @@ private:
         }
         if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
 
-        const uint64_t hash = B::Hash(p, o);
+        const bool tabled = n >= TableMin;
+        const uint64_t hash = tabled ? B::Hash(p, o) : 0;
         TFound found;
-        if (Probe(p, o, hash, found)) {
+        if (tabled && Probe(p, o, hash, found)) {
             if (found.Lower >= beta) return found.Lower;
             if (found.Upper <= alpha) return found.Upper;
             if (found.Lower == found.Upper) return found.Lower;
@@ -764,7 +770,7 @@ private:
         }
         const int lower = best > alphaIn ? best : -Infinity;
         const int upper = best < beta ? best : Infinity;
-        Store(p, o, hash, lower, upper, bestMove, n, S.Nodes - nodesIn);
+        if (tabled) Store(p, o, hash, lower, upper, bestMove, n, S.Nodes - nodesIn);
         return best;
     }
 };
