@@ -16,12 +16,13 @@
 // The depths, from the leaves up: the last one to four empties have code of their own that takes
 // squares from a short list (the last one counts flips without playing); up to ShallowMax empties
 // a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
-// every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
-// EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
-// mobility from SortMin empties; with the evaluation's weights, on a board that has one
-// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties, windowed
-// below the best move found so far, and only the static evaluation where the node is expected
-// to fail low),
+// every node uses stability cutoffs and fastest-first ordering (a shallow search of mobility from
+// SortMin empties; with the evaluation's weights, on a board that has one (Evaluated), a search
+// on the evaluation beside the replies from EvalSortMin empties, windowed below the best move
+// found so far, and only the static evaluation where the node is expected to fail low), each
+// move taken by the highest key when its turn comes; from TableMin empties the transposition
+// table, with its move first; from EtcMin empties enhanced transposition cutoffs, whose
+// children's entries come from memory while the moves are ordered;
 // null-window (principal variation) search, and above SplitMin empties the young-brothers-wait
 // splits that share a node's moves with idle threads.
 #include "solver/evaluation.h"
