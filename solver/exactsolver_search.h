@@ -29,6 +29,7 @@
 #include "solver/exactsolver_core.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace exact::detail {
@@ -109,6 +110,15 @@ private:
     // ------------------------------------------------------------------------------------------
     // The last four empties
 
+    // Each square's region of B::Region.
+    static constexpr auto RegionOf = [] {
+        std::array<uint8_t, B::Squares> region{};
+        for (int r = 0; r < B::Regions; ++r)
+            for (int sq = 0; sq < B::Squares; ++sq)
+                if (B::Region[r] & B::Bit(sq)) region[sq] = static_cast<uint8_t>(r);
+        return region;
+    }();
+
     int Solve1(TBits p, int sq)
     {
         ++S.Nodes;
@@ -146,6 +156,18 @@ private:
             int rest[N - 1];
             for (int j = 0, k = 0; j < N; ++j)
                 if (j != i) rest[k++] = sq[j];
+            if constexpr (N == 4) {
+                // Three squares left: the one alone in its region (odd) first.
+                const int r0 = RegionOf[rest[0]], r1 = RegionOf[rest[1]], r2 = RegionOf[rest[2]];
+                if (r0 == r2 && r1 != r0) {
+                    std::swap(rest[0], rest[1]);
+                } else if (r0 == r1 && r2 != r0) {
+                    const int last = rest[2];
+                    rest[2] = rest[1];
+                    rest[1] = rest[0];
+                    rest[0] = last;
+                }
+            }
             const TBits np = o ^ f, no = p ^ f ^ B::Bit(sq[i]);
             int v;
             if constexpr (N == 3)
