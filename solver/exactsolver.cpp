@@ -23,9 +23,10 @@
 // The root of a search and the threads. The caller's thread searches as thread 0; the others,
 // made with the solver, sleep between searches and, while a deep enough one runs, take the moves
 // of the nodes it opens to them (young brothers wait; see exactsolver_search.h). The root's value
-// comes from null-window searches that close in on it; then the moves are tested in square order
-// against it, so that among equally good moves the lowest square (a1 = 0, ..., h8 = 63) is the
-// best move, whatever the threads did. Every move's score of a root deep enough for the helpers
+// comes from null-window searches that close in on it, each taking the root's moves one by one in
+// a fixed order, so that among equally good moves the first in that order is the best move,
+// whatever the threads did: the lowest square (a1 = 0, ..., h8 = 63), or with the evaluation the
+// move it rates highest. Every move's score of a root deep enough for the helpers
 // is searched the other way round: each thread takes a root move of its own (and, with none
 // left, helps the others' nodes), since one move's short searches one after the other keep few
 // threads busy.
@@ -88,6 +89,10 @@ int RootMoves(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TB
 // GuessDepth moves, shallower for the smaller positions, whose solves cost little more.
 constexpr int GuessMinEmpties = 16;
 constexpr int GuessDepth = 8;
+// SolveBest's root order (and estimate) searches deeper, up to OrderDepth moves in all:
+// a null-window test that starts 2 discs closer saves far more than the search costs.
+constexpr int OrderDepth = 10;
+constexpr int OrderWindow = 8;
 
 // A root's estimate: alpha-beta on the evaluation, in its units. It gives up (Stopped) when the
 // stop is asked, looking every few hundred nodes.
@@ -96,6 +101,8 @@ struct TEstimate {
     const std::atomic<int>& Stop;
     unsigned Nodes = 0;
     bool Stopped = false;
+    // From this depth up the children are searched in the order of their static evaluation.
+    static constexpr int SortedFrom = 2;
 
     int Search(uint64_t p, uint64_t o, int depth, int alpha, int beta);
 };
@@ -111,11 +118,25 @@ int TEstimate::Search(uint64_t p, uint64_t o, int depth, int alpha, int beta)
             return FinalScore<TBoard8>(p, o, TCountRule::Standard) * eval::UnitsPerDisc;
         return -Search(o, p, depth, -beta, -alpha);
     }
-    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    struct TChild {
+        uint64_t P, O;
+        int Key;
+    };
+    TChild children[64];
+    int count = 0;
     for (uint64_t m = moves; m; m &= m - 1) {
         const int sq = TBoard8::First(m);
         const uint64_t f = TBoard8::Flips(sq, p, o);
-        const int v = -Search(o ^ f, p ^ f ^ TBoard8::Bit(sq), depth - 1, -beta, -alpha);
+        TChild c{o ^ f, p ^ f ^ TBoard8::Bit(sq), 0};
+        // Deep enough, the children in the order of their static evaluation.
+        if (depth >= SortedFrom) c.Key = -eval::Evaluate(Weights, c.P, c.O);
+        int j = count++;
+        for (; j > 0 && children[j - 1].Key < c.Key; --j) children[j] = children[j - 1];
+        children[j] = c;
+    }
+    int best = -eval::MaxValue - 64 * eval::UnitsPerDisc;
+    for (int i = 0; i < count; ++i) {
+        const int v = -Search(children[i].P, children[i].O, depth - 1, -beta, -alpha);
         if (v > best) {
             best = v;
             if (v > alpha) {
@@ -204,6 +225,15 @@ struct TExactSolver::TImpl {
     // Root moves searched side by side, each by one thread (whose nodes still share their moves
     // with the threads left idle): the moves of Root.Moves not yet taken, until none is left.
     template <class B> void RootWork(TThreadState& s);
+    // The moves of a root test not yet taken (RootTest), until none is left.
+    template <class B> void RootTestWork(TThreadState& s);
+    // Whether a root move reaches b (null-window tests in the order of moves): the first that
+    // does (-1 when none does) and the value (fail-soft: that move's lower bound, else the best
+    // upper bound). With the helpers awake the moves after the first are searched side by side,
+    // a move to a thread. False when stopped.
+    template <class B>
+    bool RootTest(const TRootMove<typename B::TBits>* moves, int count, int b, int& reached,
+                  int& value);
     // Thread 0, once every root move is taken: helps the others until the last one is proven.
     void AwaitRoot();
     void Helper(int id);
@@ -257,6 +287,13 @@ struct TExactSolver::TImpl {
         void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
+        // A null-window test of SolveBest's root: whether each move reaches Bound, the moves
+        // taken in order; Reached is the first found to (Count while none is). Each move is
+        // searched under its own Cancel, which stops it once a move before it reaches the bound.
+        int Bound = 0;
+        std::atomic<int> Reached{0};
+        int Values[128] = {};
+        detail::TSplit Cancel[128];
     };
     TRootJob Root;
     std::mutex RootMutex; // Root.Best, Root.Result, Current, and the onMove calls
@@ -265,6 +302,14 @@ struct TExactSolver::TImpl {
     // Where the null-window searches of a root start: the evaluation's estimate when there is
     // one (8 x 8), else 0.
     template <class B> int RootGuess(typename B::TBits p, typename B::TBits o) const;
+    // Puts the root's moves in the order SolveBest takes them, which also decides the best move
+    // among equal ones: with the evaluation (8 x 8), by a short search on it after each move, the
+    // likeliest best first (equal values as RootMoves left them); else in square order. The
+    // order depends on the position and the weights alone. Returns the estimate of the root's
+    // value that the null-window tests start from (as RootGuess).
+    template <class B>
+    int OrderRoot(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* moves,
+                  int count) const;
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -555,6 +600,100 @@ template <class B> void TExactSolver::TImpl::RootWork(TThreadState& s)
     }
 }
 
+template <class B> void TExactSolver::TImpl::RootTestWork(TThreadState& s)
+{
+    const auto* moves = static_cast<const TRootMove<typename B::TBits>*>(Root.Moves);
+    for (;;) {
+        const int i = Root.Next.fetch_add(1, std::memory_order_acq_rel);
+        if (i >= Root.Count) return;
+        // A move after one that reaches the bound need not be searched.
+        if (i < Root.Reached.load(std::memory_order_acquire) && !Root.Failed.load()) {
+            s.Aborted = false;
+            s.Current = &Root.Cancel[i];
+            const int answer = Entry(s, moves[i].P, moves[i].O, -Root.Bound, -Root.Bound + 1);
+            s.Current = nullptr;
+            if (!s.Aborted) {
+                const int v = std::clamp(-answer, -MaxScore, MaxScore);
+                Root.Values[i] = v;
+                if (v >= Root.Bound) {
+                    int seen = Root.Reached.load();
+                    while (i < seen && !Root.Reached.compare_exchange_weak(seen, i)) {
+                    }
+                    for (int j = i + 1; j < Root.Count; ++j) Root.Cancel[j].Cut.store(1);
+                }
+            } else if (Stop.load() != 0) {
+                Root.Failed.store(true);
+            }
+            // Otherwise a move before this one reached the bound: its value is not needed.
+            s.Aborted = false;
+        }
+        Root.Done.fetch_add(1, std::memory_order_release);
+    }
+}
+
+template <class B>
+bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, int count, int b,
+                                   int& reached, int& value)
+{
+    TThreadState& s = *States[0];
+    value = -MaxScore - 1;
+    reached = -1;
+    // The first move alone (its nodes shared with the helpers): a test that reaches the bound
+    // mostly does so at the first.
+    int answer = 0;
+    if (!Run(s, moves[0].P, moves[0].O, -b, -b + 1, answer)) return false;
+    value = -answer;
+    if (value >= b) {
+        reached = 0;
+        return true;
+    }
+    if (!Engaged || count < 3) {
+        for (int i = 1; i < count; ++i) {
+            if (!Run(s, moves[i].P, moves[i].O, -b, -b + 1, answer)) return false;
+            value = std::max(value, -answer);
+            if (-answer >= b) {
+                reached = i;
+                return true;
+            }
+        }
+        return true;
+    }
+    // The others a move to a thread (a thread without one helps the others' nodes): all of them
+    // are searched when none reaches the bound, the usual case here, and whole moves share
+    // better than the nodes of one. No helper works on a root job now: the last test's moves
+    // were all done, and a helper still in its loop takes moves only by Next, set last.
+    // A helper of the last test may still read the job's moves, count and work: they are the
+    // same for every test of a root and written only by its first.
+    void (*work)(TImpl&, TThreadState&) = [](TImpl& impl, TThreadState& state) {
+        impl.RootTestWork<B>(state);
+    };
+    if (Root.Work != work || Root.Moves != moves || Root.Count != count) {
+        Root.Work = work;
+        Root.Moves = moves;
+        Root.Count = count;
+    }
+    Root.Bound = b;
+    Root.Reached.store(count);
+    Root.Failed.store(false);
+    for (int i = 0; i < count; ++i) Root.Cancel[i].Cut.store(0);
+    Root.Done.store(1);
+    Root.Next.store(1, std::memory_order_release);
+    Root.Active.store(true, std::memory_order_release);
+    Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+    Splits.Signal.notify_all();
+    RootTestWork<B>(s);
+    AwaitRoot();
+    if (Root.Failed.load()) return false;
+    const int first = Root.Reached.load();
+    if (first < count) {
+        reached = first;
+        value = Root.Values[first];
+        return true;
+    }
+    for (int i = 1; i < count; ++i) value = std::max(value, Root.Values[i]);
+    return true;
+}
+
 void TExactSolver::TImpl::AwaitRoot()
 {
     TThreadState& s = *States[0];
@@ -597,6 +736,48 @@ int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) con
         return std::clamp(discs, -64, 64);
     } else {
         (void)p, (void)o;
+        return 0;
+    }
+}
+
+template <class B>
+int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
+                                   TRootMove<typename B::TBits>* moves, int count) const
+{
+    const auto bySquare = [](const auto& a, const auto& b) { return a.Square < b.Square; };
+    if constexpr (std::is_same_v<B, TBoard8>) {
+        if (!Weights) {
+            std::sort(moves, moves + count, bySquare);
+            return 0;
+        }
+        const int empties = B::Total - B::Count(p | o);
+        // A search after each move, the best one's value the root's estimate.
+        const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, OrderDepth - 1);
+        constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
+        TEstimate estimate{*Weights, Stop};
+        int best = -wide;
+        for (int i = 0; i < count; ++i) {
+            // Once one move's value is known, the others only far enough to tell that they are
+            // OrderWindow discs worse: their order among themselves matters little.
+            const int top =
+                best > -wide ? std::min(wide, OrderWindow * eval::UnitsPerDisc - best) : wide;
+            moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, top);
+            best = std::max(best, moves[i].Key);
+        }
+        // Insertion, stable: equal values keep the fewest-replies order.
+        for (int i = 1; i < count; ++i) {
+            const TRootMove<typename B::TBits> m = moves[i];
+            int j = i;
+            for (; j > 0 && moves[j - 1].Key < m.Key; --j) moves[j] = moves[j - 1];
+            moves[j] = m;
+        }
+        if (empties < GuessMinEmpties || count == 0) return 0;
+        const int discs = (best + (best >= 0 ? eval::UnitsPerDisc : -eval::UnitsPerDisc)) /
+                          (2 * eval::UnitsPerDisc) * 2;
+        return std::clamp(discs, -64, 64);
+    } else {
+        (void)p, (void)o;
+        std::sort(moves, moves + count, bySquare);
         return 0;
     }
 }
@@ -675,22 +856,49 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     TRootMove<typename B::TBits> moves[B::Squares];
     int count = 0;
     if (!OpenRoot<B>(p, o, rule, moves, count, r)) return r;
-    // The root's value first; then, in square order, the moves that reach it.
-    int best = 0;
-    r.Complete = s.Exact(p, o, RootGuess<B>(p, o), best);
-    std::sort(moves, moves + count,
-              [](const auto& a, const auto& b) { return a.Square < b.Square; });
+    // The root's value by null-window tests that close in on it, each taking the moves in the
+    // root's order until one reaches the bound. The test that sets the final lower bound found
+    // the first move in that order to reach the value (the moves before it fell short of a bound
+    // not above the value), and that move is the best: no move needs a test of its own.
+    const int guess = OrderRoot<B>(p, o, moves, count);
+    int lower = -MaxScore, upper = MaxScore;
+    int b = std::clamp(guess, lower + 1, upper);
+    int bestIndex = -1;
+    r.Complete = true;
+    while (lower < upper) {
+        int v = 0, reached = -1;
+        r.Complete = RootTest<B>(moves, count, b, reached, v);
+        if (!r.Complete) break;
+        if (reached >= 0) {
+            lower = std::max(lower, v);
+            bestIndex = reached;
+        } else {
+            upper = std::min(upper, v);
+        }
+        if (lower >= upper) break;
+        // Scores are nearly always even (always under the standard rule): even bounds while
+        // they can be.
+        if (reached >= 0)
+            b = std::min((lower + 2) & ~1, upper);
+        else
+            b = std::max(upper & ~1, lower + 1);
+    }
     most = std::max(most, 1);
-    for (int i = 0; i < count && r.Complete && r.Optimal < most; ++i) {
-        // The move reaches best when the opponent's answer cannot beat -best.
+    if (r.Complete) {
+        r.Optimal = 1;
+        r.BestMove = CallerSquare<B>(moves[bestIndex].Square);
+        s.Current.MovesDone = bestIndex + 1;
+    }
+    // Further optimal moves, where asked for, among the moves after the best one.
+    for (int i = bestIndex + 1; i < count && r.Complete && r.Optimal < most; ++i) {
+        // The move reaches the value when the opponent's answer cannot beat it.
         bool answerBeats = true;
-        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -best + 1, answerBeats);
-        if (r.Complete && !answerBeats && r.Optimal++ == 0)
-            r.BestMove = CallerSquare<B>(moves[i].Square);
+        r.Complete = s.AtLeast(moves[i].P, moves[i].O, -lower + 1, answerBeats);
+        if (r.Complete && !answerBeats) ++r.Optimal;
         if (r.Complete) ++s.Current.MovesDone;
     }
     if (r.Complete) {
-        r.Score = best;
+        r.Score = lower;
     } else {
         r.BestMove = -1;
         r.Optimal = 0;

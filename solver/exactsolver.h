@@ -26,7 +26,8 @@
 // The solver searches on the calling thread and on threads - 1 helpers made with it, which wait
 // asleep between searches and share the work of positions with more than 14 empties. Results do
 // not depend on the number of threads: every score is exact, and among moves of equal score the
-// best move is the lowest square (a1 = 0 ... h8 = 63).
+// best move is the lowest square (a1 = 0 ... h8 = 63); with the evaluation's weights (8 x 8) it is
+// the one a short search on the evaluation rates highest, which the search tries first.
 namespace eval {
 class TWeights; // solver/evaluation.h
 }

@@ -45,10 +45,10 @@ struct TTable {
 struct TThreadState;
 
 // Null-window nodes of the 8 x 8 search with more than this many empties share their moves with
-// idle threads once the first move has been searched.
+// idle threads once their first moves have been searched (see SplitAfter in the search).
 constexpr int SplitMin8 = 14;
 
-// A node whose remaining moves the idle threads may take (young brothers wait: its first move has
+// A node whose remaining moves the idle threads may take (young brothers wait: its first moves have
 // been searched without a cutoff). The owner's thread made it on its stack and waits until every
 // helper has left it. Only null-window nodes split, so every move is asked the same window.
 struct TSplit {

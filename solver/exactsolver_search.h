@@ -83,6 +83,11 @@ public:
     // The parity of the regions orders moves up to this many empties.
     static constexpr int ParityMax = 12;
     static constexpr int SplitMin = B::SplitMin;
+    // A null-window node shares its moves once this many have been searched without a cutoff: a
+    // node whose first move fails to cut still often cuts on its second, and moves handed out
+    // beside that one are searched for nothing (one move searched first: 10-25 % more nodes on
+    // eight threads at 26-30 empties, and no faster).
+    static constexpr int SplitAfter = 2;
     static constexpr int NoMove = 255;
     // Deep nodes between two looks at the clock for the progress calls (each carries a shallow
     // subtree: a few hundred of them take well under a millisecond).
@@ -767,8 +772,8 @@ private:
                 if (i == first && !ordered) Order(list + first, count - first, p, o, n, alpha);
                 TakeBest(list, i, count);
             }
-            if (i > 0 && n > SplitMin && beta == alpha + 1 && count - i >= 2 && S.Splits &&
-                S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+            if (i >= SplitAfter && n > SplitMin && beta == alpha + 1 && count - i >= 2 &&
+                S.Splits && S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
                 if (count - first > 1) SortByKey(list, i + 1, count);
                 SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
                 if (S.Aborted) return 0;

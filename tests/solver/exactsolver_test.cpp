@@ -449,9 +449,10 @@ const eval::TWeights& Weights()
     return *loaded.Weights;
 }
 
-// The evaluation only orders: every score, every list of SolveAll, the move chosen among equals
-// and the count of optimal moves are those of the search without it, on one thread or several.
-// At 18 and 20 empties the nodes from 14 empties up are ordered by it.
+// The evaluation only orders: every score, every list of SolveAll and the count of optimal moves
+// are those of the search without it, on one thread or several. Among equal moves SolveBest takes
+// the one the evaluation rates highest, an optimal one, the same on any number of threads. At 18
+// and 20 empties the nodes from 14 empties up are ordered by it.
 TEST(ExactSolverTest, EvaluationOrderingKeepsEveryResult)
 {
     TExactSolver plain(16, 1), one(16, 1, &Weights()), many(16, 6, &Weights());
@@ -463,12 +464,18 @@ TEST(ExactSolverTest, EvaluationOrderingKeepsEveryResult)
             static_cast<int>(std::count_if(p.MoveScores.begin(), p.MoveScores.end(),
                                            [&](const auto& m) { return m.second == p.BestScore; }));
         const TSolveResult a = plain.SolveBest(pos, TCountRule::EmptyNone, 2);
+        EXPECT_EQ(a.Optimal, std::min(optimal, 2)) << p.Id;
+        const TSolveResult first = one.SolveBest(pos, TCountRule::EmptyNone, 2);
         for (TExactSolver* solver : {&one, &many}) {
             const TSolveResult b = solver->SolveBest(pos, TCountRule::EmptyNone, 2);
             EXPECT_TRUE(b.Complete) << p.Id;
             EXPECT_EQ(b.Score, p.BestScore) << p.Id;
-            EXPECT_EQ(b.BestMove, a.BestMove) << p.Id;
+            EXPECT_EQ(b.BestMove, first.BestMove) << p.Id;
             EXPECT_EQ(b.Optimal, std::min(optimal, 2)) << p.Id;
+            const auto chosen = std::find_if(p.MoveScores.begin(), p.MoveScores.end(),
+                                             [&](const auto& m) { return m.first == b.BestMove; });
+            ASSERT_NE(chosen, p.MoveScores.end()) << p.Id;
+            EXPECT_EQ(chosen->second, p.BestScore) << p.Id;
         }
         if (p.Empties == 18 && checked % 2 == 0) {
             // Every move's score, under both rules (the file holds the problem play's).
@@ -528,6 +535,33 @@ TEST(ExactSolverTest, WeightsTakenAwayOrderAsWithout)
     EXPECT_NE(with.Nodes, without.Nodes);
     EXPECT_EQ(again.Nodes, without.Nodes);
     EXPECT_EQ(again.BestMove, without.BestMove);
+}
+
+// SolveBest's root tests share the moves after the first among the threads: a stop at any moment
+// of them ends the search without a move, and the next search is whole. The stops come at
+// different times, so that some meet the first move's search and some the shared ones.
+TEST(ExactSolverTest, StopDuringSolveBestOnSeveralThreads)
+{
+    TExactSolver solver(16, 4, &Weights());
+    const TPosition8 pos = LongPosition();
+    for (int wait : {5, 40, 150}) {
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            solver.RequestStop();
+        });
+        const TSolveResult r = solver.SolveBest(pos, TCountRule::Standard);
+        stopper.join();
+        solver.ClearStopRequest(); // in case the search ended before the stop came
+        if (r.Complete) continue;
+        EXPECT_EQ(r.BestMove, -1) << wait;
+        EXPECT_EQ(r.Optimal, 0) << wait;
+        const auto& p = *std::find_if(Solved().begin(), Solved().end(),
+                                      [](const auto& s) { return s.Empties == 18; });
+        const TSolveResult again =
+            solver.SolveBest(PositionOf(p.Cells, p.Colour), TCountRule::EmptyNone);
+        EXPECT_TRUE(again.Complete) << wait;
+        EXPECT_EQ(again.Score, p.BestScore) << wait;
+    }
 }
 
 } // namespace
