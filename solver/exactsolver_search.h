@@ -48,11 +48,13 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    // Deep nodes with fewer empties keep out of the table: they are about as many as all the
-    // others together, each subtree is small, and their entries would cost a trip to memory
-    // each and push out the entries that save more. Enhanced transposition cutoffs start one
-    // above, where the children are in the table.
-    static constexpr int TableMin = 9;
+    // Deep nodes with fewer empties keep out of the table: on the 8 x 8 board they are about as
+    // many as all the others together, each subtree is small, and their entries would cost a
+    // trip to memory each and push out the entries that save more. The 10 x 10 boards' nodes
+    // have more moves, larger subtrees and no evaluation to order them: every deep node is worth
+    // its entry there. Enhanced transposition cutoffs start one above, where the children are in
+    // the table.
+    static constexpr int TableMin = sizeof(TBits) > sizeof(uint64_t) ? ShallowMax + 1 : 9;
     static constexpr int EtcMin = TableMin + 1;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
