@@ -117,11 +117,12 @@ private:
     // ------------------------------------------------------------------------------------------
     // The last four empties
 
-    // Each square's region of B::Region.
+    // Each square's region of B::Region, by bit (a board's bits may outnumber its squares).
+    static constexpr int Bits = 8 * sizeof(TBits);
     static constexpr auto RegionOf = [] {
-        std::array<uint8_t, B::Squares> region{};
+        std::array<uint8_t, Bits> region{};
         for (int r = 0; r < B::Regions; ++r)
-            for (int sq = 0; sq < B::Squares; ++sq)
+            for (int sq = 0; sq < Bits; ++sq)
                 if (B::Region[r] & B::Bit(sq)) region[sq] = static_cast<uint8_t>(r);
         return region;
     }();
