@@ -48,13 +48,14 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
+    static constexpr bool TenByTen = sizeof(TBits) > sizeof(uint64_t);
     // Deep nodes with fewer empties keep out of the table: on the 8 x 8 board they are about as
     // many as all the others together, each subtree is small, and their entries would cost a
     // trip to memory each and push out the entries that save more. The 10 x 10 boards' nodes
     // have more moves, larger subtrees and no evaluation to order them: every deep node is worth
     // its entry there. Enhanced transposition cutoffs start one above, where the children are in
     // the table.
-    static constexpr int TableMin = sizeof(TBits) > sizeof(uint64_t) ? ShallowMax + 1 : 9;
+    static constexpr int TableMin = TenByTen ? ShallowMax + 1 : 9;
     static constexpr int EtcMin = TableMin + 1;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
@@ -164,8 +165,9 @@ private:
             int rest[N - 1];
             for (int j = 0, k = 0; j < N; ++j)
                 if (j != i) rest[k++] = sq[j];
-            if constexpr (N == 4) {
-                // Three squares left: the one alone in its region (odd) first.
+            if constexpr (N == 4 && !TenByTen) {
+                // Three squares left: the one alone in its region (odd) first. (The 10 x 10
+                // boards search slower with it and keep the order of the four.)
                 const int r0 = RegionOf[rest[0]], r1 = RegionOf[rest[1]], r2 = RegionOf[rest[2]];
                 if (r0 == r2 && r1 != r0) {
                     std::swap(rest[0], rest[1]);
