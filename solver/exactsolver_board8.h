@@ -92,7 +92,7 @@ struct TBoard8 {
         const TBits filled = p | o;
         TBits stable = EdgeStable(p, o);
         const TBits fh = FullRows(filled), fv = FullColumns(filled);
-        const TBits fd7 = FullDiagonals(filled, 7), fd9 = FullDiagonals(filled, 9);
+        const TBits fd7 = FullDiagonals<7, -1>(filled), fd9 = FullDiagonals<9, 1>(filled);
         constexpr TBits inner = 0x007E7E7E7E7E7E00;
         const TBits candidates = p & inner;
         stable |= candidates & fh & fv & fd7 & fd9;
@@ -137,13 +137,30 @@ private:
         v &= v >> 32;
         return (v & 0xFF) * 0x0101010101010101;
     }
-    // Every square whose diagonal in the direction of step 7 (up-right) or 9 (down-right) is full.
-    static TBits FullDiagonals(TBits filled, int step)
+    // The squares (x, y) whose square k steps of (dx, dy) away is off the board.
+    static constexpr TBits Beyond(int dx, int dy, int k)
     {
-        TBits full = 0;
-        for (const TBits d : step == 7 ? Tables().Diagonal7 : Tables().Diagonal9)
-            if ((filled & d) == d) full |= d;
-        return full;
+        TBits b = 0;
+        for (int sq = 0; sq < 64; ++sq) {
+            const int x = sq % 8 + k * dx, y = sq / 8 + k * dy;
+            if (x < 0 || x > 7 || y < 0 || y > 7) b |= Bit(sq);
+        }
+        return b;
+    }
+    template <int Dx, int Dy, int K> static constexpr TBits Off = Beyond(Dx, Dy, K);
+
+    // Every square whose diagonal of step Step (7: towards the lower left, 9: the lower right;
+    // Dx its column step) is full: the filled runs from each square to both ends, doubled in
+    // length at each step, with the squares whose run would leave the board counted as done.
+    template <int Step, int Dx> static TBits FullDiagonals(TBits filled)
+    {
+        TBits ahead = filled & ((filled >> Step) | Off<Dx, 1, 1>);
+        ahead &= (ahead >> 2 * Step) | Off<Dx, 1, 2>;
+        ahead &= (ahead >> 4 * Step) | Off<Dx, 1, 4>;
+        TBits behind = filled & ((filled << Step) | Off<-Dx, -1, 1>);
+        behind &= (behind << 2 * Step) | Off<-Dx, -1, 2>;
+        behind &= (behind << 4 * Step) | Off<-Dx, -1, 4>;
+        return ahead & behind;
     }
 
     static unsigned ColumnByte(TBits b, int x)
@@ -165,8 +182,6 @@ private:
     struct TTables {
         uint8_t Edge[256 * 256]; // [p * 256 + o]: the discs of p on an edge that stay p's
         TBits Column[256];       // the bits of a byte as the squares of column a, bit y in row y
-        TBits Diagonal7[15];
-        TBits Diagonal9[15];
     };
 
     // Both sides' moves on one edge line, played whether or not they flip along it (a move
@@ -212,12 +227,6 @@ private:
             for (int byte = 0; byte < 256; ++byte)
                 for (int y = 0; y < 8; ++y)
                     if (byte >> y & 1) t.Column[byte] |= Bit(8 * y);
-            for (int d = 0; d < 15; ++d)
-                for (int sq = 0; sq < 64; ++sq) {
-                    const int x = sq % 8, y = sq / 8;
-                    if (x + y == d) t.Diagonal7[d] |= Bit(sq);
-                    if (x - y + 7 == d) t.Diagonal9[d] |= Bit(sq);
-                }
             return &t;
         }();
         return tables;

@@ -16,18 +16,20 @@
 // The depths, from the leaves up: the last one to four empties have code of their own that takes
 // squares from a short list (the last one counts flips without playing); up to ShallowMax empties
 // a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
-// every node uses the transposition table, stability cutoffs, enhanced transposition cutoffs from
-// EtcMin empties, the table's move first, then fastest-first ordering (a shallow search of
-// mobility from SortMin empties; with the evaluation's weights, on a board that has one
-// (Evaluated), a search on the evaluation beside the replies from EvalSortMin empties, windowed
-// below the best move found so far, and only the static evaluation where the node is expected
-// to fail low),
+// every node uses stability cutoffs and fastest-first ordering (a shallow search of mobility from
+// SortMin empties; with the evaluation's weights, on a board that has one (Evaluated), a search
+// on the evaluation beside the replies from EvalSortMin empties, windowed below the best move
+// found so far, and only the static evaluation where the node is expected to fail low), each
+// move taken by the highest key when its turn comes; from TableMin empties the transposition
+// table, with its move first; from EtcMin empties enhanced transposition cutoffs, whose
+// children's entries come from memory while the moves are ordered;
 // null-window (principal variation) search, and above SplitMin empties the young-brothers-wait
 // splits that share a node's moves with idle threads.
 #include "solver/evaluation.h"
 #include "solver/exactsolver_core.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace exact::detail {
@@ -46,7 +48,15 @@ public:
     static constexpr int Total = B::Total;
     static constexpr int Infinity = Total + 1;
     static constexpr int ShallowMax = 6;
-    static constexpr int EtcMin = 8;
+    static constexpr bool TenByTen = sizeof(TBits) > sizeof(uint64_t);
+    // Deep nodes with fewer empties keep out of the table: on the 8 x 8 board they are about as
+    // many as all the others together, each subtree is small, and their entries would cost a
+    // trip to memory each and push out the entries that save more. The 10 x 10 boards' nodes
+    // have more moves, larger subtrees and no evaluation to order them: every deep node is worth
+    // its entry there. Enhanced transposition cutoffs start one above, where the children are in
+    // the table.
+    static constexpr int TableMin = TenByTen ? ShallowMax + 1 : 9;
+    static constexpr int EtcMin = TableMin + 1;
     // Nodes with this many empties order their moves by a shallow search of mobility and
     // corners, SortDepth moves deep, instead of the opponent's replies alone.
     static constexpr int SortMin = 16;
@@ -108,6 +118,16 @@ private:
     // ------------------------------------------------------------------------------------------
     // The last four empties
 
+    // Each square's region of B::Region, by bit (a board's bits may outnumber its squares).
+    static constexpr int Bits = 8 * sizeof(TBits);
+    static constexpr auto RegionOf = [] {
+        std::array<uint8_t, Bits> region{};
+        for (int r = 0; r < B::Regions; ++r)
+            for (int sq = 0; sq < Bits; ++sq)
+                if (B::Region[r] & B::Bit(sq)) region[sq] = static_cast<uint8_t>(r);
+        return region;
+    }();
+
     int Solve1(TBits p, int sq)
     {
         ++S.Nodes;
@@ -145,6 +165,19 @@ private:
             int rest[N - 1];
             for (int j = 0, k = 0; j < N; ++j)
                 if (j != i) rest[k++] = sq[j];
+            if constexpr (N == 4 && !TenByTen) {
+                // Three squares left: the one alone in its region (odd) first. (The 10 x 10
+                // boards search slower with it and keep the order of the four.)
+                const int r0 = RegionOf[rest[0]], r1 = RegionOf[rest[1]], r2 = RegionOf[rest[2]];
+                if (r0 == r2 && r1 != r0) {
+                    std::swap(rest[0], rest[1]);
+                } else if (r0 == r1 && r2 != r0) {
+                    const int last = rest[2];
+                    rest[2] = rest[1];
+                    rest[1] = rest[0];
+                    rest[0] = last;
+                }
+            }
             const TBits np = o ^ f, no = p ^ f ^ B::Bit(sq[i]);
             int v;
             if constexpr (N == 3)
@@ -231,7 +264,9 @@ private:
         return -Shallow(o, p, -beta, -alpha, n, true);
     }
 
-    // The opponent's stable discs bound the score from above.
+    // The opponent's stable discs bound the score from above. (The mover's bound it from below
+    // too, but that cut is found by the children's first one at a smaller cost than looking
+    // for it at every node.)
     int StabilityCut(TBits p, TBits o, int alpha) const
     {
         if (alpha < Total - 2 * B::Count(o)) return Infinity;
@@ -369,15 +404,19 @@ private:
         return false;
     }
 
+    // No set of moves has every square: the mark of replies not yet known.
+    static constexpr TBits Unknown = ~TBits{0};
+
     struct TMove {
         TBits P, O; // the position after it, from the opponent's side
         int Square;
         int Key;
+        TBits Replies; // the opponent's moves there once ordering has found them, else Unknown
     };
 
     int Child(const TMove& m, int alpha, int beta, int n)
     {
-        return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1)
+        return n - 1 > ShallowMax ? -Deep(m.P, m.O, -beta, -alpha, n - 1, m.Replies)
                                   : -Shallow(m.P, m.O, -beta, -alpha, n - 1, false);
     }
 
@@ -595,8 +634,8 @@ private:
         bestMove = packed % 256;
     }
 
-    // Fastest first: the moves that leave the opponent the fewest replies (corners counted
-    // twice), then parity and corners.
+    // The keys of fastest first, highest first: the moves that leave the opponent the fewest
+    // replies (corners counted twice), then parity and corners.
     void Order(TMove* list, int count, TBits p, TBits o, int n, int alpha)
     {
         const TBits odd = n <= ParityMax ? OddRegions(B::Playable & ~(p | o)) : 0;
@@ -618,7 +657,7 @@ private:
                                     : wide;
                 const int v = EvalSearch(m.P, m.O, depth, -wide, top);
                 bestValue = std::max(bestValue, -v);
-                const TBits reply = B::Moves(m.P, m.O);
+                const TBits reply = m.Replies = B::Moves(m.P, m.O);
                 m.Key = -v * EvalScale / eval::UnitsPerDisc -
                         EvalMobility * (B::Count(reply) + B::Count(reply & B::Corners));
                 continue;
@@ -627,7 +666,7 @@ private:
                 m.Key = -Guess(m.P, m.O, SortDepth, -1000, 1000) * 64;
                 continue;
             }
-            const TBits reply = B::Moves(m.P, m.O);
+            const TBits reply = m.Replies = B::Moves(m.P, m.O);
             int key = -(B::Count(reply) + B::Count(reply & B::Corners)) * 64;
             // Few empty squares next to the mover's discs: few replies later on too.
             key -= 8 * B::Count(B::Neighbours(m.O) & ~(m.P | m.O));
@@ -637,10 +676,25 @@ private:
             if (B::Corners & B::Bit(m.Square)) key += 8;
             m.Key = key;
         }
-        for (int i = 1; i < count; ++i) {
+    }
+
+    // The move of list[from..count) with the highest key to from: most nodes cut at their first
+    // or second move, so picking the next one when it is needed costs less than sorting them all.
+    static void TakeBest(TMove* list, int from, int count)
+    {
+        int best = from;
+        for (int i = from + 1; i < count; ++i)
+            if (list[i].Key > list[best].Key) best = i;
+        if (best != from) std::swap(list[from], list[best]);
+    }
+
+    // list[from..count) by key, highest first, for the threads that take them in turn.
+    static void SortByKey(TMove* list, int from, int count)
+    {
+        for (int i = from + 1; i < count; ++i) {
             const TMove m = list[i];
             int j = i;
-            while (j > 0 && list[j - 1].Key < m.Key) {
+            while (j > from && list[j - 1].Key < m.Key) {
                 list[j] = list[j - 1];
                 --j;
             }
@@ -648,23 +702,25 @@ private:
         }
     }
 
-    int Deep(TBits p, TBits o, int alpha, int beta, int n)
+    // known: p's moves when the parent's ordering has found them.
+    int Deep(TBits p, TBits o, int alpha, int beta, int n, TBits known = Unknown)
     {
         ++S.Nodes;
         if (Stopped()) {
             S.Aborted = true;
             return 0;
         }
-        const TBits moves = B::Moves(p, o);
+        const TBits moves = known != Unknown ? known : B::Moves(p, o);
         if (!moves) {
             if (!B::Moves(o, p)) return Final(p, n);
             return -Deep(o, p, -beta, -alpha, n);
         }
         if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
 
-        const uint64_t hash = B::Hash(p, o);
+        const bool tabled = n >= TableMin;
+        const uint64_t hash = tabled ? B::Hash(p, o) : 0;
         TFound found;
-        if (Probe(p, o, hash, found)) {
+        if (tabled && Probe(p, o, hash, found)) {
             if (found.Lower >= beta) return found.Lower;
             if (found.Upper <= alpha) return found.Upper;
             if (found.Lower == found.Upper) return found.Lower;
@@ -679,24 +735,7 @@ private:
         for (TBits m = moves; m; m = B::WithoutFirst(m)) {
             const int sq = B::First(m);
             const TBits f = B::Flips(sq, p, o);
-            list[count++] = TMove{o ^ f, p ^ f ^ B::Bit(sq), sq, 0};
-        }
-
-        // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
-        if (n >= EtcMin) {
-            // The children's buckets are far apart in memory: ask for all of them at once.
-            uint64_t hashes[B::Squares];
-            for (int i = 0; i < count; ++i) {
-                hashes[i] = B::Hash(list[i].P, list[i].O);
-                __builtin_prefetch(Bucket(hashes[i]));
-            }
-            for (int i = 0; i < count; ++i) {
-                TFound child;
-                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
-                    Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
-                    return -child.Upper;
-                }
-            }
+            list[count++] = TMove{o ^ f, p ^ f ^ B::Bit(sq), sq, 0, Unknown};
         }
 
         // The table's move first: at a cut it saves ordering the others.
@@ -708,11 +747,39 @@ private:
                     first = 1;
                     break;
                 }
+        bool ordered = false;
+
+        // Enhanced transposition cutoff: a child already known to be bad enough for the opponent.
+        if (n >= EtcMin) {
+            // The children's buckets are far apart in memory: ask for all of them at once, and
+            // order the moves while they come when the keys are cheap.
+            uint64_t hashes[B::Squares];
+            for (int i = 0; i < count; ++i) {
+                hashes[i] = B::Hash(list[i].P, list[i].O);
+                __builtin_prefetch(Bucket(hashes[i]));
+            }
+            if (n < (Evaluated && S.Weights ? EvalSortMin : SortMin) && count - first > 1) {
+                Order(list + first, count - first, p, o, n, alpha);
+                ordered = true;
+            }
+            for (int i = 0; i < count; ++i) {
+                TFound child;
+                if (Probe(list[i].P, list[i].O, hashes[i], child) && -child.Upper >= beta) {
+                    Store(p, o, hash, -child.Upper, Infinity, list[i].Square, n, 1);
+                    return -child.Upper;
+                }
+            }
+        }
+
         int best = -Infinity, bestMove = NoMove;
         for (int i = 0; i < count; ++i) {
-            if (i == first && count - first > 1) Order(list + first, count - first, p, o, n, alpha);
+            if (i >= first && count - first > 1) {
+                if (i == first && !ordered) Order(list + first, count - first, p, o, n, alpha);
+                TakeBest(list, i, count);
+            }
             if (i >= SplitAfter && n > SplitMin && beta == alpha + 1 && count - i >= 2 &&
                 S.Splits && S.Splits->IdleHelpers.load(std::memory_order_relaxed) > 0) {
+                if (count - first > 1) SortByKey(list, i + 1, count);
                 SplitSearch(list, i, count, alpha, beta, n, best, bestMove);
                 if (S.Aborted) return 0;
                 break;
@@ -736,7 +803,7 @@ private:
         }
         const int lower = best > alphaIn ? best : -Infinity;
         const int upper = best < beta ? best : Infinity;
-        Store(p, o, hash, lower, upper, bestMove, n, S.Nodes - nodesIn);
+        if (tabled) Store(p, o, hash, lower, upper, bestMove, n, S.Nodes - nodesIn);
         return best;
     }
 };
