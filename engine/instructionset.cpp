@@ -29,8 +29,11 @@ bool FastPdepPext()
 bool ProcessorSuitsBmi2()
 {
 #if defined(__x86_64__) || defined(__i386__)
+    // AVX2 too: the exact solver's build finds moves four directions at a time (every processor
+    // with fast BMI2 has it, and the check includes the system's support of its registers).
     static const bool suits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-                              __builtin_cpu_supports("bmi2") && FastPdepPext();
+                              __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx2") &&
+                              FastPdepPext();
     return suits;
 #else
     return false;

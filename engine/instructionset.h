@@ -2,7 +2,8 @@
 
 // The searches' innermost routines are built twice on x86-64: for the plain instruction set and
 // with POPCNT, BMI and BMI2 (pext and pdep gather and spread a move's lines in one instruction
-// each). Every search asks here which build to take, so that all of them change together.
+// each; the exact solver's build uses AVX2 as well). Every search asks here which build to take,
+// so that all of them change together.
 namespace instructionset {
 
 // Whether the searches may take their BMI2 builds when the processor suits them (on by default;

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 namespace exact::detail {
 namespace {
 
@@ -58,10 +62,36 @@ struct TBoard8 {
     // The empty squares where p may play.
     static TBits Moves(TBits p, TBits o)
     {
+#if defined(__AVX2__)
+        // The four line directions side by side, one to a 64-bit lane.
+        const __m256i shift = _mm256_set_epi64x(9, 7, 8, 1);
+        const __m256i shift2 = _mm256_add_epi64(shift, shift);
+        const __m256i pp = _mm256_set1_epi64x(static_cast<long long>(p));
+        const __m256i inner = _mm256_set1_epi64x(static_cast<long long>(o & 0x7E7E7E7E7E7E7E7E));
+        const __m256i mask = _mm256_blend_epi32(
+            inner, _mm256_set1_epi64x(static_cast<long long>(o)), 0x0C); // the vertical: all of o
+        __m256i f = _mm256_and_si256(mask, _mm256_sllv_epi64(pp, shift));
+        __m256i b = _mm256_and_si256(mask, _mm256_srlv_epi64(pp, shift));
+        f = _mm256_or_si256(f, _mm256_and_si256(mask, _mm256_sllv_epi64(f, shift)));
+        b = _mm256_or_si256(b, _mm256_and_si256(mask, _mm256_srlv_epi64(b, shift)));
+        const __m256i pre = _mm256_and_si256(mask, _mm256_sllv_epi64(mask, shift));
+        const __m256i preb = _mm256_and_si256(mask, _mm256_srlv_epi64(mask, shift));
+        f = _mm256_or_si256(f, _mm256_and_si256(pre, _mm256_sllv_epi64(f, shift2)));
+        b = _mm256_or_si256(b, _mm256_and_si256(preb, _mm256_srlv_epi64(b, shift2)));
+        f = _mm256_or_si256(f, _mm256_and_si256(pre, _mm256_sllv_epi64(f, shift2)));
+        b = _mm256_or_si256(b, _mm256_and_si256(preb, _mm256_srlv_epi64(b, shift2)));
+        const __m256i m = _mm256_or_si256(_mm256_sllv_epi64(f, shift), _mm256_srlv_epi64(b, shift));
+        const __m128i half =
+            _mm_or_si128(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+        const TBits all = static_cast<TBits>(_mm_cvtsi128_si64(half)) |
+                          static_cast<TBits>(_mm_extract_epi64(half, 1));
+        return all & ~(p | o);
+#else
         const TBits inner = o & 0x7E7E7E7E7E7E7E7E;
         return (Direction<1>(p, inner) | Direction<8>(p, o) | Direction<7>(p, inner) |
                 Direction<9>(p, inner)) &
                ~(p | o);
+#endif
     }
 
     // Squares by how good they usually are to play near the end: corners, edges off the corners,
@@ -167,7 +197,10 @@ private:
     {
         return static_cast<unsigned>((((b >> x) & 0x0101010101010101) * 0x0102040810204080) >> 56);
     }
-    static TBits ColumnSpread(unsigned byte, int x) { return Tables().Column[byte] << x; }
+    static TBits ColumnSpread(unsigned byte, int x)
+    {
+        return Tables().Column[byte] << x;
+    }
 
     static TBits EdgeStable(TBits p, TBits o)
     {
