@@ -225,6 +225,19 @@ private:
     int Shallow(TBits p, TBits o, int alpha, int beta, int n, bool passed)
     {
         const TBits empty = B::Playable & ~(p | o);
+        if constexpr (!TenByTen) {
+            // The squares by type once for the whole subtree, and the regions' parity as bits
+            // that each move flips: the levels below only pick from them.
+            int sq[ShallowMax];
+            int count = 0;
+            for (int g = 0; g < B::PriorityGroups; ++g)
+                for (TBits c = empty & B::Priority[g]; c; c = B::WithoutFirst(c))
+                    sq[count++] = B::First(c);
+            unsigned odd = 0;
+            for (int r = 0; r < B::Regions; ++r)
+                odd |= static_cast<unsigned>(B::Count(empty & B::Region[r]) & 1) << r;
+            return Shallow8(p, o, alpha, beta, n, passed, sq, odd);
+        }
         if (n <= 4) {
             int sq[4];
             OrderedSquares(empty, sq);
@@ -262,6 +275,59 @@ private:
         if (best != -Infinity) return best;
         if (passed) return Final(p, n);
         return -Shallow(o, p, -beta, -alpha, n, true);
+    }
+
+    // sq: the n empty squares by type; odd: bit r set when region r has an odd number of them.
+    int Shallow8(TBits p, TBits o, int alpha, int beta, int n, bool passed, const int* sq,
+                 unsigned odd)
+    {
+        // The order of the last moves: odd regions first, each by square type.
+        int at[ShallowMax];
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            if (odd >> RegionOf[sq[i]] & 1) at[k++] = i;
+        for (int i = 0; i < n; ++i)
+            if (!(odd >> RegionOf[sq[i]] & 1)) at[k++] = i;
+        if (n <= 4) {
+            int ordered[4];
+            for (int i = 0; i < n; ++i) ordered[i] = sq[at[i]];
+            switch (n) {
+            case 4:
+                return Small<4>(p, o, alpha, beta, ordered, passed);
+            case 3:
+                return Small<3>(p, o, alpha, beta, ordered, passed);
+            case 2:
+                return Solve2(p, o, alpha, beta, ordered[0], ordered[1], passed);
+            case 1:
+                return Solve1(p, ordered[0]); // a pass leaves the square to the other side
+            default:
+                ++S.Nodes;
+                return Final(p, 0);
+            }
+        }
+        ++S.Nodes;
+        if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
+        int best = -Infinity;
+        for (int i = 0; i < n; ++i) {
+            const int move = sq[at[i]];
+            const TBits f = B::Flips(move, p, o);
+            if (!f) continue;
+            int rest[ShallowMax];
+            for (int j = 0, m = 0; j < n; ++j)
+                if (j != at[i]) rest[m++] = sq[j];
+            const int v = -Shallow8(o ^ f, p ^ f ^ B::Bit(move), -beta, -alpha, n - 1, false, rest,
+                                    odd ^ 1u << RegionOf[move]);
+            if (v > best) {
+                best = v;
+                if (v > alpha) {
+                    if (v >= beta) return v;
+                    alpha = v;
+                }
+            }
+        }
+        if (best != -Infinity) return best;
+        if (passed) return Final(p, n);
+        return -Shallow8(o, p, -beta, -alpha, n, true, sq, odd);
     }
 
     // The opponent's stable discs bound the score from above. (The mover's bound it from below
