@@ -36,6 +36,12 @@ struct TBoard8 {
         return endgame::bits::FlipsIfTouching(sq, p, o);
     }
 
+    // Flips of a move known to be legal (from Moves), without the quick test for an illegal one.
+    [[gnu::always_inline]] static TBits LegalFlips(int sq, TBits p, TBits o)
+    {
+        return endgame::bits::Flips(sq, p, o);
+    }
+
     // The number of discs p flips at sq, the last empty square (0 when it cannot play there).
     [[gnu::always_inline]] static int LastFlips(int sq, TBits p)
     {

@@ -128,9 +128,9 @@ private:
         return region;
     }();
 
-    int Solve1(TBits p, int sq)
+    // Counted by its caller, with the caller's own node.
+    int Solve1(TBits p, int sq) const
     {
-        ++S.Nodes;
         const int score = 2 * B::Count(p) - (Total - 1);
         if (const int n = B::LastFlips(sq, p)) return score + 2 * n + 1;
         if (const int m = B::LastFlips(sq, ~p & B::Playable & ~B::Bit(sq)))
@@ -140,17 +140,24 @@ private:
 
     int Solve2(TBits p, TBits o, int alpha, int beta, int a, int b, bool passed)
     {
-        ++S.Nodes;
         int best = -Infinity;
         if (const TBits f = B::Flips(a, p, o)) {
             best = -Solve1(o ^ f, b);
-            if (best >= beta) return best;
+            if (best >= beta) {
+                S.Nodes += 2;
+                return best;
+            }
         }
         if (const TBits f = B::Flips(b, p, o)) {
             const int v = -Solve1(o ^ f, a);
-            if (v > best) best = v;
+            S.Nodes += best == -Infinity ? 2 : 3;
+            return v > best ? v : best;
         }
-        if (best != -Infinity) return best;
+        if (best != -Infinity) {
+            S.Nodes += 2;
+            return best;
+        }
+        ++S.Nodes;
         if (passed) return Final(p, 2);
         return -Solve2(o, p, -beta, -alpha, a, b, true);
     }
@@ -249,6 +256,7 @@ private:
             case 2:
                 return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
             case 1:
+                ++S.Nodes;
                 return Solve1(p, sq[0]); // a pass leaves the square to the other side
             default:
                 ++S.Nodes;
@@ -299,6 +307,7 @@ private:
             case 2:
                 return Solve2(p, o, alpha, beta, ordered[0], ordered[1], passed);
             case 1:
+                ++S.Nodes;
                 return Solve1(p, ordered[0]); // a pass leaves the square to the other side
             default:
                 ++S.Nodes;
@@ -307,11 +316,13 @@ private:
         }
         ++S.Nodes;
         if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
+        // The moves at once cost less than trying the flips at every empty square.
+        const TBits moves = B::Moves(p, o);
         int best = -Infinity;
         for (int i = 0; i < n; ++i) {
             const int move = sq[at[i]];
-            const TBits f = B::Flips(move, p, o);
-            if (!f) continue;
+            if (!(moves & B::Bit(move))) continue;
+            const TBits f = B::LegalFlips(move, p, o);
             int rest[ShallowMax];
             for (int j = 0, m = 0; j < n; ++j)
                 if (j != at[i]) rest[m++] = sq[j];
