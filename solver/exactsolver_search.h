@@ -166,9 +166,20 @@ private:
     {
         ++S.Nodes;
         int best = -Infinity;
+        // Four squares: the moves at once cost less than their flips tried one by one (three:
+        // more).
+        constexpr bool together = N == 4 && !TenByTen;
+        [[maybe_unused]] TBits moves = 0;
+        if constexpr (together) moves = B::Moves(p, o);
         for (int i = 0; i < N; ++i) {
-            const TBits f = B::Flips(sq[i], p, o);
-            if (!f) continue;
+            TBits f;
+            if constexpr (together) {
+                if (!(moves & B::Bit(sq[i]))) continue;
+                f = B::LegalFlips(sq[i], p, o);
+            } else {
+                f = B::Flips(sq[i], p, o);
+                if (!f) continue;
+            }
             int rest[N - 1];
             for (int j = 0, k = 0; j < N; ++j)
                 if (j != i) rest[k++] = sq[j];
