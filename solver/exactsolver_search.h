@@ -334,11 +334,24 @@ private:
             const int move = sq[at[i]];
             if (!(moves & B::Bit(move))) continue;
             const TBits f = B::LegalFlips(move, p, o);
-            int rest[ShallowMax];
-            for (int j = 0, m = 0; j < n; ++j)
-                if (j != at[i]) rest[m++] = sq[j];
-            const int v = -Shallow8(o ^ f, p ^ f ^ B::Bit(move), -beta, -alpha, n - 1, false, rest,
-                                    odd ^ 1u << RegionOf[move]);
+            const TBits np = o ^ f, no = p ^ f ^ B::Bit(move);
+            const unsigned childOdd = odd ^ 1u << RegionOf[move];
+            int v;
+            if (n == 5) {
+                // Straight to the four empties, their squares in the order they take.
+                int ordered[4];
+                int m = 0;
+                for (int j = 0; j < n; ++j)
+                    if (j != at[i] && (childOdd >> RegionOf[sq[j]] & 1)) ordered[m++] = sq[j];
+                for (int j = 0; j < n; ++j)
+                    if (j != at[i] && !(childOdd >> RegionOf[sq[j]] & 1)) ordered[m++] = sq[j];
+                v = -Small<4>(np, no, -beta, -alpha, ordered, false);
+            } else {
+                int rest[ShallowMax];
+                for (int j = 0, m = 0; j < n; ++j)
+                    if (j != at[i]) rest[m++] = sq[j];
+                v = -Shallow8(np, no, -beta, -alpha, n - 1, false, rest, childOdd);
+            }
             if (v > best) {
                 best = v;
                 if (v > alpha) {
