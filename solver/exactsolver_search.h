@@ -301,12 +301,17 @@ private:
                  unsigned odd)
     {
         // The order of the last moves: odd regions first, each by square type.
-        int at[ShallowMax];
+        // (Written without branches: which way each goes is a toss-up.)
+        int at[ShallowMax + 1];
         int k = 0;
-        for (int i = 0; i < n; ++i)
-            if (odd >> RegionOf[sq[i]] & 1) at[k++] = i;
-        for (int i = 0; i < n; ++i)
-            if (!(odd >> RegionOf[sq[i]] & 1)) at[k++] = i;
+        for (int i = 0; i < n; ++i) {
+            at[k] = i;
+            k += odd >> RegionOf[sq[i]] & 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            at[k] = i;
+            k += ~odd >> RegionOf[sq[i]] & 1;
+        }
         if (n <= 4) {
             int ordered[4];
             for (int i = 0; i < n; ++i) ordered[i] = sq[at[i]];
@@ -339,12 +344,16 @@ private:
             int v;
             if (n == 5) {
                 // Straight to the four empties, their squares in the order they take.
-                int ordered[4];
+                int ordered[5];
                 int m = 0;
-                for (int j = 0; j < n; ++j)
-                    if (j != at[i] && (childOdd >> RegionOf[sq[j]] & 1)) ordered[m++] = sq[j];
-                for (int j = 0; j < n; ++j)
-                    if (j != at[i] && !(childOdd >> RegionOf[sq[j]] & 1)) ordered[m++] = sq[j];
+                for (int j = 0; j < n; ++j) {
+                    ordered[m] = sq[j];
+                    m += (j != at[i]) & (childOdd >> RegionOf[sq[j]] & 1);
+                }
+                for (int j = 0; j < n; ++j) {
+                    ordered[m] = sq[j];
+                    m += (j != at[i]) & (~childOdd >> RegionOf[sq[j]] & 1);
+                }
                 v = -Small<4>(np, no, -beta, -alpha, ordered, false);
             } else {
                 int rest[ShallowMax];
