@@ -15,7 +15,9 @@
 //
 // The depths, from the leaves up: the last one to four empties have code of their own that takes
 // squares from a short list (the last one counts flips without playing); up to ShallowMax empties
-// a plain alpha-beta takes moves by parity and square type, with stability cutoffs; above that
+// a plain alpha-beta takes moves by parity and square type, with stability cutoffs (on 8 x 8 the
+// squares are sorted by type once where it begins and each level keeps the regions' parity as
+// bits, and the nodes of four to six empties find their moves at once); above that
 // every node uses stability cutoffs and fastest-first ordering (a shallow search of mobility from
 // SortMin empties; with the evaluation's weights, on a board that has one (Evaluated), a search
 // on the evaluation beside the replies from EvalSortMin empties, windowed below the best move
