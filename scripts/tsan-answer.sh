@@ -33,4 +33,4 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:igno
 "$build/tests/play/test_playworker"
 "$build/tests/play/test_play_windows"
 "$build/tests/solver/test_exactsolver" \
-    --gtest_filter='ExactSolverTest.ThreadsGiveWhatOneThreadGives:ExactSolverTest.RootMovesSharedAmongThreadsAreEachReportedOnce:ExactSolverTest.StopFromAnotherThreadEndsTheSearch:ExactSolverTest.StopDuringSolveBestOnSeveralThreads'
+    --gtest_filter='ExactSolverTest.ThreadsGiveWhatOneThreadGives:ExactSolverTest.RootMovesSharedAmongThreadsAreEachReportedOnce:ExactSolverTest.StopFromAnotherThreadEndsTheSearch:ExactSolverTest.StopDuringSolveBestOnSeveralThreads:ExactSolverTest.EvaluationOrderingKeepsEveryResult'

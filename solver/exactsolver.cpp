@@ -231,10 +231,11 @@ struct TExactSolver::TImpl {
     // Whether a root move reaches b (null-window tests in the order of moves): the first that
     // does (-1 when none does) and the value (fail-soft: that move's lower bound, else the best
     // upper bound). With the helpers awake the moves after the first are searched side by side,
-    // a move to a thread. False when stopped.
+    // a move to a thread; with together all of them at once (a test above a proven lower bound
+    // mostly fails, and then every move is searched). False when stopped.
     template <class B>
-    bool RootTest(const TRootMove<typename B::TBits>* moves, int count, int b, int& reached,
-                  int& value);
+    bool RootTest(const TRootMove<typename B::TBits>* moves, int count, int b, bool together,
+                  int& reached, int& value);
     // Thread 0, once every root move is taken: helps the others until the last one is proven.
     void AwaitRoot();
     void Helper(int id);
@@ -634,30 +635,35 @@ template <class B> void TExactSolver::TImpl::RootTestWork(TThreadState& s)
 
 template <class B>
 bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, int count, int b,
-                                   int& reached, int& value)
+                                   bool together, int& reached, int& value)
 {
     TThreadState& s = *States[0];
     value = -MaxScore - 1;
     reached = -1;
-    // The first move alone (its nodes shared with the helpers): a test that reaches the bound
-    // mostly does so at the first.
-    int answer = 0;
-    if (!Run(s, moves[0].P, moves[0].O, -b, -b + 1, answer)) return false;
-    value = -answer;
-    if (value >= b) {
-        reached = 0;
-        return true;
-    }
-    if (!Engaged || count < 3) {
-        for (int i = 1; i < count; ++i) {
-            if (!Run(s, moves[i].P, moves[i].O, -b, -b + 1, answer)) return false;
-            value = std::max(value, -answer);
-            if (-answer >= b) {
-                reached = i;
-                return true;
-            }
+    const bool shared = Engaged && count >= 3;
+    int from = 0;
+    if (!together || !shared) {
+        // The first move alone (its nodes shared with the helpers): a test that reaches the
+        // bound mostly does so at the first.
+        int answer = 0;
+        if (!Run(s, moves[0].P, moves[0].O, -b, -b + 1, answer)) return false;
+        value = -answer;
+        if (value >= b) {
+            reached = 0;
+            return true;
         }
-        return true;
+        from = 1;
+        if (!shared) {
+            for (int i = 1; i < count; ++i) {
+                if (!Run(s, moves[i].P, moves[i].O, -b, -b + 1, answer)) return false;
+                value = std::max(value, -answer);
+                if (-answer >= b) {
+                    reached = i;
+                    return true;
+                }
+            }
+            return true;
+        }
     }
     // The others a move to a thread (a thread without one helps the others' nodes): all of them
     // are searched when none reaches the bound, the usual case here, and whole moves share
@@ -677,8 +683,8 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
     Root.Reached.store(count);
     Root.Failed.store(false);
     for (int i = 0; i < count; ++i) Root.Cancel[i].Cut.store(0);
-    Root.Done.store(1);
-    Root.Next.store(1, std::memory_order_release);
+    Root.Done.store(from);
+    Root.Next.store(from, std::memory_order_release);
     Root.Active.store(true, std::memory_order_release);
     Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
     Splits.Signal.notify_all();
@@ -691,7 +697,7 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
         value = Root.Values[first];
         return true;
     }
-    for (int i = 1; i < count; ++i) value = std::max(value, Root.Values[i]);
+    for (int i = from; i < count; ++i) value = std::max(value, Root.Values[i]);
     return true;
 }
 
@@ -889,7 +895,7 @@ TSolveResult TExactSolver::TImpl::SolveBest(typename B::TBits p, typename B::TBi
     r.Complete = true;
     while (lower < upper) {
         int v = 0, reached = -1;
-        r.Complete = RootTest<B>(moves, count, b, reached, v);
+        r.Complete = RootTest<B>(moves, count, b, lower > -MaxScore, reached, v);
         if (!r.Complete) break;
         if (reached >= 0) {
             lower = std::max(lower, v);
