@@ -286,7 +286,8 @@ struct TExactSolver::TImpl {
         int Best = 0; // the best score proven so far (with Proven), where the next move starts
         bool Proven = false;
         int Guess = 0; // the root's estimate, where the first moves start
-        void (*Work)(TImpl& impl, TThreadState& s) = nullptr;
+        // Atomic: a helper of one job may look at it while the root sets the next.
+        std::atomic<void (*)(TImpl& impl, TThreadState& s)> Work{nullptr};
         const std::function<void(const TMoveScore&)>* OnMove = nullptr;
         TSolveResult* Result = nullptr;
         // A null-window test of SolveBest's root: whether each move reaches Bound, the moves
@@ -311,7 +312,14 @@ struct TExactSolver::TImpl {
     // that the null-window tests start from (as RootGuess).
     template <class B>
     int OrderRoot(typename B::TBits p, typename B::TBits o, TRootMove<typename B::TBits>* moves,
-                  int count) const;
+                  int count);
+    // The moves of OrderRoot's searches not yet taken, until none is left.
+    template <class B> void RootOrderWork(TThreadState& s);
+    template <class B> static void OrderJob(TImpl& impl, TThreadState& s)
+    {
+        impl.RootOrderWork<B>(s);
+    }
+    int OrderDepthNow = 0; // the depth of those searches
 
     std::function<void(const TProgress&)> Progress;
     std::chrono::milliseconds ProgressEvery{20};
@@ -413,7 +421,7 @@ void TExactSolver::TImpl::Helper(int id)
             if (Root.Active.load(std::memory_order_acquire) &&
                 Root.Next.load(std::memory_order_relaxed) < Root.Count) {
                 Splits.IdleHelpers.fetch_sub(1);
-                Root.Work(*this, s);
+                Root.Work.load(std::memory_order_acquire)(*this, s);
                 Splits.IdleHelpers.fetch_add(1);
                 continue;
             }
@@ -674,8 +682,8 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
     void (*work)(TImpl&, TThreadState&) = [](TImpl& impl, TThreadState& state) {
         impl.RootTestWork<B>(state);
     };
-    if (Root.Work != work || Root.Moves != moves || Root.Count != count) {
-        Root.Work = work;
+    if (Root.Work.load() != work) Root.Work.store(work);
+    if (Root.Moves != moves || Root.Count != count) {
         Root.Moves = moves;
         Root.Count = count;
     }
@@ -747,9 +755,23 @@ int TExactSolver::TImpl::RootGuess(typename B::TBits p, typename B::TBits o) con
     }
 }
 
+template <class B> void TExactSolver::TImpl::RootOrderWork(TThreadState& s)
+{
+    (void)s;
+    const auto* moves = static_cast<const TRootMove<typename B::TBits>*>(Root.Moves);
+    constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
+    for (;;) {
+        const int i = Root.Next.fetch_add(1, std::memory_order_acq_rel);
+        if (i >= Root.Count) return;
+        TEstimate estimate{*Weights, Stop};
+        Root.Values[i] = -estimate.Search(moves[i].P, moves[i].O, OrderDepthNow, -wide, wide);
+        Root.Done.fetch_add(1, std::memory_order_release);
+    }
+}
+
 template <class B>
 int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
-                                   TRootMove<typename B::TBits>* moves, int count) const
+                                   TRootMove<typename B::TBits>* moves, int count)
 {
     if constexpr (std::is_same_v<B, TBoard8>) {
         if (!Weights) return 0;
@@ -757,16 +779,30 @@ int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
         // A search after each move, the best one's value the root's estimate.
         const int depth = std::clamp(empties - GuessMinEmpties + 1, 0, OrderDepth - 1);
         constexpr int wide = eval::MaxValue + 65 * eval::UnitsPerDisc;
-        TEstimate estimate{*Weights, Stop};
-        int best = -wide;
-        for (int i = 0; i < count; ++i) {
-            // Once one move's value is known, the others only far enough to tell that they are
-            // OrderWindow discs worse: their order among themselves matters little.
-            const int top =
-                best > -wide ? std::min(wide, OrderWindow * eval::UnitsPerDisc - best) : wide;
-            moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, top);
-            best = std::max(best, moves[i].Key);
+        // Every move's own value, whichever thread finds it, so that the order is the same on
+        // any number of threads: with the helpers awake, the moves side by side.
+        if (Engaged && count >= 3) {
+            OrderDepthNow = depth;
+            // No helper is in a root job yet: this is the root's first.
+            Root.Work.store(&OrderJob<B>);
+            Root.Moves = moves;
+            Root.Count = count;
+            Root.Failed.store(false);
+            Root.Done.store(0);
+            Root.Next.store(0, std::memory_order_release);
+            Root.Active.store(true, std::memory_order_release);
+            Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+            Splits.Signal.notify_all();
+            RootOrderWork<B>(*States[0]);
+            AwaitRoot();
+            for (int i = 0; i < count; ++i) moves[i].Key = Root.Values[i];
+        } else {
+            TEstimate estimate{*Weights, Stop};
+            for (int i = 0; i < count; ++i)
+                moves[i].Key = -estimate.Search(moves[i].P, moves[i].O, depth, -wide, wide);
         }
+        int best = -wide;
+        for (int i = 0; i < count; ++i) best = std::max(best, moves[i].Key);
         // Insertion, stable: equal values keep the fewest-replies order.
         for (int i = 1; i < count; ++i) {
             const TRootMove<typename B::TBits> m = moves[i];
@@ -958,7 +994,7 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
             Root.Failed.store(false);
             Root.Proven = false;
             Root.Guess = RootGuess<B>(p, o);
-            Root.Work = [](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); };
+            Root.Work.store([](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); });
             Root.OnMove = &onMove;
             Root.Result = &r;
         }
