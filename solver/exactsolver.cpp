@@ -93,7 +93,6 @@ constexpr int GuessDepth = 8;
 // SolveBest's root order (and estimate) searches deeper, up to OrderDepth moves in all:
 // a null-window test that starts 2 discs closer saves far more than the search costs.
 constexpr int OrderDepth = 10;
-constexpr int OrderWindow = 8;
 
 // A root's estimate: alpha-beta on the evaluation, in its units. It gives up (Stopped) when the
 // stop is asked, looking every few hundred nodes.
