@@ -237,6 +237,9 @@ struct TExactSolver::TImpl {
                   int& reached, int& value);
     // Thread 0, once every root move is taken: helps the others until the last one is proven.
     void AwaitRoot();
+    // Shares the root job's moves from `from` on (Root.Moves, Root.Count) among the threads, each
+    // taking the next through work until none is left; returns once every one is done.
+    void ShareRoot(void (*work)(TImpl&, TThreadState&), int from);
     void Helper(int id);
     // empties: the root's; the board's searches split above splitMin empties.
     void Engage(int empties, int splitMin);
@@ -314,10 +317,6 @@ struct TExactSolver::TImpl {
                   int count);
     // The moves of OrderRoot's searches not yet taken, until none is left.
     template <class B> void RootOrderWork(TThreadState& s);
-    template <class B> static void OrderJob(TImpl& impl, TThreadState& s)
-    {
-        impl.RootOrderWork<B>(s);
-    }
     int OrderDepthNow = 0; // the depth of those searches
 
     std::function<void(const TProgress&)> Progress;
@@ -678,10 +677,6 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
     // were all done, and a helper still in its loop takes moves only by Next, set last.
     // A helper of the last test may still read the job's moves, count and work: they are the
     // same for every test of a root and written only by its first.
-    void (*work)(TImpl&, TThreadState&) = [](TImpl& impl, TThreadState& state) {
-        impl.RootTestWork<B>(state);
-    };
-    if (Root.Work.load() != work) Root.Work.store(work);
     if (Root.Moves != moves || Root.Count != count) {
         Root.Moves = moves;
         Root.Count = count;
@@ -690,13 +685,7 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
     Root.Reached.store(count);
     Root.Failed.store(false);
     for (int i = 0; i < count; ++i) Root.Cancel[i].Cut.store(0);
-    Root.Done.store(from);
-    Root.Next.store(from, std::memory_order_release);
-    Root.Active.store(true, std::memory_order_release);
-    Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
-    Splits.Signal.notify_all();
-    RootTestWork<B>(s);
-    AwaitRoot();
+    ShareRoot([](TImpl& impl, TThreadState& state) { impl.RootTestWork<B>(state); }, from);
     if (Root.Failed.load()) return false;
     const int first = Root.Reached.load();
     if (first < count) {
@@ -706,6 +695,19 @@ bool TExactSolver::TImpl::RootTest(const TRootMove<typename B::TBits>* moves, in
     }
     for (int i = from; i < count; ++i) value = std::max(value, Root.Values[i]);
     return true;
+}
+
+void TExactSolver::TImpl::ShareRoot(void (*work)(TImpl&, TThreadState&), int from)
+{
+    // A helper of the root's last job may still look at Work: written only when it changes.
+    if (Root.Work.load() != work) Root.Work.store(work);
+    Root.Done.store(from);
+    Root.Next.store(from, std::memory_order_release);
+    Root.Active.store(true, std::memory_order_release);
+    Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
+    Splits.Signal.notify_all();
+    work(*this, *States[0]);
+    AwaitRoot();
 }
 
 void TExactSolver::TImpl::AwaitRoot()
@@ -783,17 +785,10 @@ int TExactSolver::TImpl::OrderRoot(typename B::TBits p, typename B::TBits o,
         if (Engaged && count >= 3) {
             OrderDepthNow = depth;
             // No helper is in a root job yet: this is the root's first.
-            Root.Work.store(&OrderJob<B>);
             Root.Moves = moves;
             Root.Count = count;
             Root.Failed.store(false);
-            Root.Done.store(0);
-            Root.Next.store(0, std::memory_order_release);
-            Root.Active.store(true, std::memory_order_release);
-            Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
-            Splits.Signal.notify_all();
-            RootOrderWork<B>(*States[0]);
-            AwaitRoot();
+            ShareRoot([](TImpl& impl, TThreadState& state) { impl.RootOrderWork<B>(state); }, 0);
             for (int i = 0; i < count; ++i) moves[i].Key = Root.Values[i];
         } else {
             TEstimate estimate{*Weights, Stop};
@@ -988,20 +983,13 @@ TSolveResult TExactSolver::TImpl::SolveAll(typename B::TBits p, typename B::TBit
             std::lock_guard lock(RootMutex);
             Root.Moves = moves;
             Root.Count = count;
-            Root.Next.store(0);
-            Root.Done.store(0);
             Root.Failed.store(false);
             Root.Proven = false;
             Root.Guess = RootGuess<B>(p, o);
-            Root.Work.store([](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); });
             Root.OnMove = &onMove;
             Root.Result = &r;
         }
-        Root.Active.store(true, std::memory_order_release);
-        Splits.Signal.fetch_add(1, std::memory_order_acq_rel);
-        Splits.Signal.notify_all();
-        RootWork<B>(*States[0]);
-        AwaitRoot();
+        ShareRoot([](TImpl& impl, TThreadState& state) { impl.RootWork<B>(state); }, 0);
         r.Complete = !Root.Failed.load();
     } else {
         int best = RootGuess<B>(p, o);

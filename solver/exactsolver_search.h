@@ -242,6 +242,25 @@ private:
         return n;
     }
 
+    // The last n (at most four) empties, sq in the order to try them.
+    int Last(TBits p, TBits o, int alpha, int beta, int n, const int* sq, bool passed)
+    {
+        switch (n) {
+        case 4:
+            return Small<4>(p, o, alpha, beta, sq, passed);
+        case 3:
+            return Small<3>(p, o, alpha, beta, sq, passed);
+        case 2:
+            return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
+        case 1:
+            ++S.Nodes;
+            return Solve1(p, sq[0]); // a pass leaves the square to the other side
+        default:
+            ++S.Nodes;
+            return Final(p, 0);
+        }
+    }
+
     int Shallow(TBits p, TBits o, int alpha, int beta, int n, bool passed)
     {
         const TBits empty = B::Playable & ~(p | o);
@@ -261,20 +280,7 @@ private:
         if (n <= 4) {
             int sq[4];
             OrderedSquares(empty, sq);
-            switch (n) {
-            case 4:
-                return Small<4>(p, o, alpha, beta, sq, passed);
-            case 3:
-                return Small<3>(p, o, alpha, beta, sq, passed);
-            case 2:
-                return Solve2(p, o, alpha, beta, sq[0], sq[1], passed);
-            case 1:
-                ++S.Nodes;
-                return Solve1(p, sq[0]); // a pass leaves the square to the other side
-            default:
-                ++S.Nodes;
-                return Final(p, 0);
-            }
+            return Last(p, o, alpha, beta, n, sq, passed);
         }
         ++S.Nodes;
         if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
@@ -317,20 +323,7 @@ private:
         if (n <= 4) {
             int ordered[4];
             for (int i = 0; i < n; ++i) ordered[i] = sq[at[i]];
-            switch (n) {
-            case 4:
-                return Small<4>(p, o, alpha, beta, ordered, passed);
-            case 3:
-                return Small<3>(p, o, alpha, beta, ordered, passed);
-            case 2:
-                return Solve2(p, o, alpha, beta, ordered[0], ordered[1], passed);
-            case 1:
-                ++S.Nodes;
-                return Solve1(p, ordered[0]); // a pass leaves the square to the other side
-            default:
-                ++S.Nodes;
-                return Final(p, 0);
-            }
+            return Last(p, o, alpha, beta, n, ordered, passed);
         }
         ++S.Nodes;
         if (const int cut = StabilityCut(p, o, alpha); cut != Infinity) return cut;
